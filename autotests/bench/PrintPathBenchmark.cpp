@@ -2,7 +2,7 @@
 // the same bytes, both into a pseudo-terminal whose other side is read as
 // fast as possible, and prints the ratio of the medians.
 //
-//   px9_print_benchmark [lines]     (default and most: 32767 lines; 15 rounds)
+//   px9_print_benchmark [lines]     (default and most: 32767 lines; 21 rounds of 8 runs)
 #include "Cp936.h"
 #include "PrintTest.h"
 #include "TestDevices.h"
@@ -22,20 +22,25 @@ namespace {
 
 const std::string kLine = "Welcome for you to use our products";
 
-// Times action from its start until the reader has taken expected bytes.
+// Times kRepeats runs of action, each until the reader has taken expected
+// bytes: one run takes about 10 ms, too short to rise above the scheduler's
+// noise on its own.
+constexpr int kRepeats = 8;
+
 double secondsUntilRead(PseudoTerminal& pty, std::size_t expected, const std::function<void()>& action)
 {
-    std::size_t received = 0;
-    std::thread reader([&] { received = pty.readExactly(expected, std::chrono::seconds(120)).size(); });
     const auto start = Clock::now();
-    action();
-    reader.join();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (received != expected) {
-        std::fprintf(stderr, "received %zu of %zu bytes\n", received, expected);
-        std::exit(1);
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        std::size_t received = 0;
+        std::thread reader([&] { received = pty.readExactly(expected, std::chrono::seconds(120)).size(); });
+        action();
+        reader.join();
+        if (received != expected) {
+            std::fprintf(stderr, "received %zu of %zu bytes\n", received, expected);
+            std::exit(1);
+        }
     }
-    return seconds;
+    return std::chrono::duration<double>(Clock::now() - start).count() / kRepeats;
 }
 
 void writePlain(const std::string& path, const std::string& bytes)
@@ -65,7 +70,7 @@ double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     const int lines = std::clamp(argc > 1 ? std::atoi(argv[1]) : 32767, 0, 32767);
-    constexpr int kRounds = 15;
+    constexpr int kRounds = 21;
 
     ScratchRuntimeDir runtime;
     PseudoTerminal pty;
@@ -83,13 +88,16 @@ int main(int argc, char** argv)
         stream += encodeCp936(kLine) + "\n";
     stream += std::string(kFeedTailLines, '\n');
 
+    // One round of each first, so that both start with warm caches.
+    secondsUntilRead(pty, stream.size(), [&] { runPrintTest(window, ports, control); });
+    secondsUntilRead(pty, stream.size(), [&] { writePlain(pty.slavePath(), stream); });
     std::vector<double> printPath, plain;
     for (int round = 0; round < kRounds; ++round) {
         printPath.push_back(secondsUntilRead(pty, stream.size(), [&] { runPrintTest(window, ports, control); }));
         plain.push_back(secondsUntilRead(pty, stream.size(), [&] { writePlain(pty.slavePath(), stream); }));
     }
     const double ratio = median(printPath) / median(plain);
-    std::printf("%d lines, %zu bytes, %d rounds\n", lines, stream.size(), kRounds);
+    std::printf("%d lines, %zu bytes, %d rounds of %d runs\n", lines, stream.size(), kRounds, kRepeats);
     std::printf("print path      median %.4f s\n", median(printPath));
     std::printf("plain 1024-byte median %.4f s\n", median(plain));
     std::printf("ratio %.3f (goal: at most 1.2)\n", ratio);
