@@ -2,6 +2,7 @@
 // settings kept, and every way a port can fail.
 #include "DeviceChannel.h"
 #include "FailureOf.h"
+#include "OtherUser.h"
 #include "TestDevices.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,9 @@
 #include <fstream>
 #include <gmock/gmock.h>
 #include <thread>
+#include <optional>
 #include <sys/file.h>
-#include <sys/wait.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -109,28 +111,75 @@ TEST_F(DeviceChannelTest, AliasWithoutEntryCannotBeOpened)
     EXPECT_THAT(text, HasSubstr("com7 (" + (runtime.deviceFolder() / "com7").string() + ")"));
 }
 
-TEST_F(DeviceChannelTest, PortHeldByAnotherProgramIsInUse)
+// A port someone else holds: the holder's queued bytes, settings and
+// exclusive mode must survive our failed attempt, which is "in use" and
+// nothing else.
+enum class Holder { LockingProgram, ExclusiveTtyWithoutLock, OurOwnChannel };
+
+struct HeldCase {
+    std::string name;
+    Holder holder;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* out)
 {
-    PseudoTerminal pty;
-    runtime.link("com1", pty.slavePath());
-    const int other = ::open(pty.slavePath().c_str(), O_WRONLY | O_NOCTTY);
-    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-    const std::string text = failureOf([&] { DeviceChannel::open(folder(), "com1"); });
-    ::close(other);
-    EXPECT_THAT(text, HasSubstr("in use by another program"));
-    EXPECT_THAT(text, testing::Not(HasSubstr("ermission")));
+    *out << c.name;
 }
 
-TEST_F(DeviceChannelTest, ThePortIsExclusiveWhileOpen)
+class PortHeldElsewhere : public DeviceChannelTest, public testing::WithParamInterface<HeldCase> {};
+
+TEST_P(PortHeldElsewhere, IsInUseAndLeftAsItWas)
 {
-    PseudoTerminal pty;
+    PseudoTerminal pty;  // its reader is paused: the holder's bytes wait there
     runtime.link("com1", pty.slavePath());
-    DeviceChannel first = DeviceChannel::open(folder(), "com1");
-    const std::string text = failureOf([&] { DeviceChannel::open(folder(), "com1"); });
+    // More than the reader's line buffer holds, less than the pty takes.
+    const std::string queued(8000, 'q');
+    std::optional<DeviceChannel> ours;
+    const int other = ::open(pty.slavePath().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    switch (GetParam().holder) {
+    case Holder::LockingProgram:
+        ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+        ASSERT_EQ(::write(other, queued.data(), queued.size()), ssize_t(queued.size()));
+        break;
+    case Holder::ExclusiveTtyWithoutLock:
+        ASSERT_EQ(::ioctl(other, TIOCEXCL), 0);
+        ASSERT_EQ(::write(other, queued.data(), queued.size()), ssize_t(queued.size()));
+        break;
+    case Holder::OurOwnChannel:
+        ours.emplace(DeviceChannel::open(folder(), "com1"));
+        ours->write(queued);
+        break;
+    }
+    termios before {};
+    ::tcgetattr(pty.slave(), &before);
+    int exclusiveBefore = 0;
+    ::ioctl(pty.slave(), TIOCGEXCL, &exclusiveBefore);
+
+    const std::string text = failureOf([&] { DeviceChannel::open(folder(), "com1").write("intruder"); });
     EXPECT_THAT(text, HasSubstr("in use by another program"));
-    first.close();
-    DeviceChannel::open(folder(), "com1").close();  // free again once closed
+    EXPECT_THAT(text, testing::Not(HasSubstr("ermission")));
+
+    termios after {};
+    ::tcgetattr(pty.slave(), &after);
+    int exclusiveAfter = 0;
+    ::ioctl(pty.slave(), TIOCGEXCL, &exclusiveAfter);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(exclusiveAfter, exclusiveBefore) << "the holder's exclusive mode is kept";
+    EXPECT_EQ(pty.readExactly(queued.size(), 2s).size(), queued.size()) << "the holder's bytes are kept";
+    EXPECT_EQ(pty.readAvailable(20ms), "");
+    ::close(other);
+    if (ours) {
+        ours->close();
+        DeviceChannel::open(folder(), "com1").close();  // free again once closed
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Holders, PortHeldElsewhere,
+                         testing::Values(HeldCase{"LockingProgram", Holder::LockingProgram},
+                                         HeldCase{"ExclusiveTtyWithoutLock", Holder::ExclusiveTtyWithoutLock},
+                                         HeldCase{"OurOwnChannel", Holder::OurOwnChannel}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(DeviceChannelTest, AReaderThatNeverReadsStallsWithinTheLimit)
 {
@@ -142,6 +191,21 @@ TEST_F(DeviceChannelTest, AReaderThatNeverReadsStallsWithinTheLimit)
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     EXPECT_THAT(text, HasSubstr("Could not write to com1"));
     EXPECT_THAT(text, HasSubstr("accepted no data for 0.3 seconds"));
+}
+
+// What the port took before it stalled has left the program: the failure
+// must not take it back.
+TEST_F(DeviceChannelTest, AStallKeepsTheBytesThatAlreadyLeft)
+{
+    PseudoTerminal pty;
+    runtime.link("com1", pty.slavePath());
+    {
+        DeviceChannel channel = DeviceChannel::open(folder(), "com1", 200ms);
+        failureOf([&] { channel.write(std::string(1 << 20, 'x')); });
+    }
+    const std::string received = pty.readAvailable(50ms);
+    EXPECT_GE(received.size(), 4096u);
+    EXPECT_EQ(received.find_first_not_of('x'), std::string::npos);
 }
 
 TEST_F(DeviceChannelTest, AFifoWhoseReaderNeverReadsStalls)
@@ -177,7 +241,7 @@ TEST_F(DeviceChannelTest, AFifoWithNoReaderCannotBeOpened)
     Fifo fifo(runtime.path() / "lp");
     fifo.closeReader();
     runtime.link("lpt1", fifo.path());
-    EXPECT_THAT(failureOf([&] { DeviceChannel::open(folder(), "lpt1:"); }), HasSubstr("Could not open lpt1:"));
+    EXPECT_THAT(failureOf([&] { DeviceChannel::open(folder(), "lpt1:"); }), HasSubstr("Could not open lpt1 ("));
 }
 
 // /dev/full refuses every write with ENOSPC, as the lp driver does when the
@@ -187,48 +251,36 @@ TEST_F(DeviceChannelTest, APrinterOutOfPaperSaysSo)
     runtime.link("lpt1", "/dev/full");
     DeviceChannel channel = DeviceChannel::open(folder(), "lpt1:");
     const std::string text = failureOf([&] { channel.write("x"); });
-    EXPECT_THAT(text, HasSubstr("Could not write to lpt1: (/dev/full)"));
+    EXPECT_THAT(text, HasSubstr("Could not write to lpt1 (/dev/full)"));
     EXPECT_THAT(text, HasSubstr("out of paper"));
 }
 
 // Permission is checked for real by a user who is not root: the test drops
-// to "nobody" in a child process when it runs as root.
+// to "nobody" in a child process when it runs as root, and gives the
+// stand-in device to the group dialout, as a serial port is.
 TEST_F(DeviceChannelTest, APortTheUserMayNotOpenNamesTheGroup)
 {
     const auto closedDevice = runtime.path() / "ttyS9";
     { std::ofstream(closedDevice.string()); }
-    std::filesystem::permissions(closedDevice, std::filesystem::perms::none);
     std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all
                                      | std::filesystem::perms::others_exec | std::filesystem::perms::group_exec);
-    const HostDevice device{"com1", closedDevice.string(), PortKind::Serial, runtime.deviceFolder().string(), true};
-
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(2);
-        std::string text = "opened";
+    std::filesystem::permissions(closedDevice, std::filesystem::perms::none);
+    if (runsAsRoot()) {
+        ASSERT_EQ(::chown(closedDevice.c_str(), 0, 20), 0);
+        ASSERT_EQ(::chmod(closedDevice.c_str(), 0660), 0);
+    }
+    const HostDevice device{"com1", closedDevice.string(), PortKind::Serial, runtime.deviceFolder().string(),
+                            std::nullopt};
+    const std::string text = runUnprivileged([&] {
         try {
             DeviceFile::open(device, DeviceFile::Access::WriteOnly);
         } catch (const Failure& failure) {
-            text = failure.what();
+            return std::string(failure.what());
         }
-        [[maybe_unused]] const auto written = ::write(pipeEnds[1], text.data(), text.size());
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, std::size_t(got));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "could not drop privileges";
+        return std::string("opened");
+    });
     EXPECT_THAT(text, HasSubstr("Could not open com1 (" + closedDevice.string() + "): Permission denied"));
-    EXPECT_THAT(text, HasSubstr("\"dialout\""));
+    EXPECT_THAT(text, HasSubstr(runsAsRoot() ? "group \"dialout\"" : "may write to it"));
 }
 
 TEST_F(DeviceChannelTest, ARegularFileTakesTheBytes)

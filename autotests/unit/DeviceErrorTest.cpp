@@ -1,61 +1,190 @@
 // The failure texts an operator can meet, each with the step, the device by
 // name and host path, the reason and what to do.
 #include "DeviceError.h"
+#include "OtherUser.h"
+#include "TestDevices.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using testing::HasSubstr;
+using testing::Not;
 
 namespace {
+
+const std::string kFolder = "/run/user/1000/kestrova-px9/dosdevices";
+
+HostDevice deviceAt(const std::string& name, const std::string& hostPath)
+{
+    const PortKind kind = name.starts_with("lpt") ? PortKind::Parallel : PortKind::Serial;
+    return HostDevice{name, hostPath, kind, kFolder, std::nullopt};
+}
 
 struct MessageCase {
     std::string name;
     DeviceStep step;
-    PortKind kind;
+    std::string deviceName;
+    std::string hostPath;
     int error;
     std::vector<std::string> mentions;
+    std::vector<std::string> absent = {};
 };
+
+void PrintTo(const MessageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class FailureText : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(FailureText, NamesDeviceReasonAndRemedy)
 {
     const MessageCase& c = GetParam();
-    HostDevice device{c.kind == PortKind::Serial ? "com1" : "lpt1:",
-                      c.kind == PortKind::Serial ? "/dev/ttyS0" : "/dev/lp0", c.kind, "/run/user/1000/kestrova-px9/dosdevices", true};
-    const std::string text = describeDeviceFailure(c.step, device, c.error);
-    EXPECT_THAT(text, HasSubstr(device.name + " (" + device.hostPath + ")"));
+    const std::string text = describeDeviceFailure(c.step, deviceAt(c.deviceName, c.hostPath), c.error);
     for (const std::string& mention : c.mentions)
         EXPECT_THAT(text, HasSubstr(mention));
+    for (const std::string& wrong : c.absent)
+        EXPECT_THAT(text, Not(HasSubstr(wrong)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, FailureText,
     testing::Values(
-        MessageCase{"SerialPermission", DeviceStep::Open, PortKind::Serial, EACCES,
-                    {"Could not open", "Permission denied", "\"dialout\"", "log out and in again"}},
-        MessageCase{"PrinterPermission", DeviceStep::Open, PortKind::Parallel, EACCES, {"\"lp\"", "usermod -aG lp"}},
-        MessageCase{"Missing", DeviceStep::Open, PortKind::Serial, ENOENT,
-                    {"No such file", "ln -sfn /dev/ttyUSB0 \"/run/user/1000/kestrova-px9/dosdevices/com1\""}},
-        MessageCase{"MissingPrinter", DeviceStep::Open, PortKind::Parallel, ENOENT,
-                    {"ln -sfn /dev/usb/lp0 \"/run/user/1000/kestrova-px9/dosdevices/lpt1\""}},
-        MessageCase{"LockedByAnother", DeviceStep::Lock, PortKind::Serial, EWOULDBLOCK, {"in use by another program"}},
-        MessageCase{"BusyOnOpen", DeviceStep::Open, PortKind::Serial, EBUSY, {"in use by another program"}},
-        MessageCase{"NotASerialPort", DeviceStep::Configure, PortKind::Serial, ENOTTY, {"Could not set up", "not a serial port"}},
-        MessageCase{"OutOfPaper", DeviceStep::Write, PortKind::Parallel, ENOSPC, {"Could not write to", "out of paper"}},
-        MessageCase{"Gone", DeviceStep::Write, PortKind::Serial, EIO, {"Input/output error", "gone"}},
-        MessageCase{"NoDevice", DeviceStep::Open, PortKind::Serial, ENXIO, {"gone or nothing is attached"}},
-        MessageCase{"Stalled", DeviceStep::Drain, PortKind::Serial, kStalledError,
-                    {"Could not finish sending to", "accepted no data for 10 seconds", "handshake"}}),
+        MessageCase{"Missing", DeviceStep::Open, "com1", "/dev/ttyS0", ENOENT,
+                    {"Could not open com1 (/dev/ttyS0): No such file",
+                     "ln -sfn /dev/ttyUSB0 \"" + kFolder + "/com1\""}},
+        MessageCase{"MissingPrinterIsNamedWithoutItsColon", DeviceStep::Open, "lpt2:", "/dev/lp1", ENOENT,
+                    {"Could not open lpt2 (/dev/lp1)", "ln -sfn /dev/usb/lp0 \"" + kFolder + "/lpt2\""}},
+        // px9tester resets its aliases at every print test, so linking them
+        // elsewhere would never work.
+        MessageCase{"MissingAliasPort", DeviceStep::Open, "com7", "/dev/ttyS2", ENOENT,
+                    {"Could not open com7 (/dev/ttyS2)", "no serial port /dev/ttyS2 on this machine (COM3 in this program)",
+                     "first four serial ports"},
+                    {"ln -sfn", kFolder}},
+        MessageCase{"NoUartBehindTheNode", DeviceStep::Open, "com2", "/dev/ttyS1", EIO,
+                    {"no serial hardware behind /dev/ttyS1", "USB serial adapter",
+                     "ln -sfn /dev/ttyUSB0 \"" + kFolder + "/com2\""}},
+        MessageCase{"NoUartBehindTheAliasNode", DeviceStep::Open, "com6", "/dev/ttyS1", EIO,
+                    {"no serial port /dev/ttyS1", "first four serial ports"}, {"ln -sfn"}},
+        MessageCase{"LockedByAnother", DeviceStep::Lock, "com1", "/dev/ttyS0", EWOULDBLOCK,
+                    {"Could not open com1 (/dev/ttyS0)", "in use by another program"}},
+        MessageCase{"BusyOnOpen", DeviceStep::Open, "com1", "/dev/ttyS0", EBUSY, {"in use by another program"}},
+        MessageCase{"NotASerialPort", DeviceStep::Configure, "com1", "/tmp/file", ENOTTY,
+                    {"Could not set up com1", "not a serial port"}},
+        MessageCase{"OutOfPaper", DeviceStep::Write, "lpt1:", "/dev/lp0", ENOSPC,
+                    {"Could not write to lpt1 (/dev/lp0)", "out of paper"}},
+        MessageCase{"GoneWhileWriting", DeviceStep::Write, "com1", "/dev/ttyUSB0", EIO,
+                    {"Input/output error", "gone"}, {"no serial hardware"}},
+        MessageCase{"NothingAttached", DeviceStep::Open, "lpt1:", "/dev/lp0", ENXIO, {"gone or nothing is attached"}},
+        MessageCase{"Stalled", DeviceStep::Drain, "com1", "/dev/ttyS0", kStalledError,
+                    {"Could not finish sending to com1", "accepted no data for 10 seconds", "handshake"}}),
     [](const auto& info) { return info.param.name; });
 
-TEST(FailureText, UntrustedFolderIsExplained)
+// Permission hints follow the device's real owner, group and mode.
+struct PermissionCase {
+    std::string name;
+    std::string deviceName;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    std::vector<std::string> mentions;
+    std::vector<std::string> absent;
+};
+
+void PrintTo(const PermissionCase& c, std::ostream* out)
 {
-    HostDevice device{"com5", "/tmp/x/dosdevices/com5", PortKind::Serial, "/tmp/x/dosdevices", false};
-    EXPECT_THAT(describeDeviceFailure(DeviceStep::Open, device, ENOENT), HasSubstr("is not trusted"));
+    *out << c.name;
 }
+
+class PermissionText : public testing::TestWithParam<PermissionCase> {};
+
+TEST_P(PermissionText, NamesWhoMayGrantAccess)
+{
+    const PermissionCase& c = GetParam();
+    if (!runsAsRoot())
+        GTEST_SKIP() << "giving a stand-in device to root, dialout or lp needs root";
+    ScratchRuntimeDir runtime;
+    const std::string node = (runtime.path() / "node").string();
+    { std::ofstream(node.c_str()); }
+    ASSERT_EQ(::chown(node.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(::chmod(node.c_str(), c.mode), 0);
+    const std::string text = describeDeviceFailure(DeviceStep::Open, deviceAt(c.deviceName, node), EACCES);
+    EXPECT_THAT(text, HasSubstr("Permission denied"));
+    for (const std::string& mention : c.mentions)
+        EXPECT_THAT(text, HasSubstr(mention));
+    for (const std::string& wrong : c.absent)
+        EXPECT_THAT(text, Not(HasSubstr(wrong)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, PermissionText,
+    testing::Values(
+        PermissionCase{"SerialGroupMayWrite", "com1", 0, 20, 0660,
+                       {"group \"dialout\"", "sudo usermod -aG dialout $USER", "log out and in again"}, {}},
+        PermissionCase{"PrinterGroupMayWrite", "lpt1:", 0, 7, 0660, {"group \"lp\"", "usermod -aG lp"}, {}},
+        PermissionCase{"OnlyRoot", "com1", 0, 0, 0600, {"Only root may write to it", "udev rule"},
+                       {"usermod", "dialout"}},
+        PermissionCase{"GroupMayOnlyRead", "com1", 0, 20, 0640, {"Only root may write to it"}, {"usermod"}},
+        PermissionCase{"OnlyAnotherUser", "lpt1:", kNobody, 7, 0600,
+                       {"Only its owner, user nobody (uid 65534), may write to it"}, {"usermod"}}),
+    [](const auto& info) { return info.param.name; });
+
+// Every way the device-name folder can be unusable names the folder, what is
+// wrong with it, and the command that mends it.
+struct FolderCase {
+    std::string name;
+    FolderProblem problem;
+    std::vector<std::string> mentions;
+};
+
+void PrintTo(const FolderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FolderText : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(FolderText, SaysWhyAndHowToMendIt)
+{
+    const FolderCase& c = GetParam();
+    HostDevice device = deviceAt("com5", kFolder + "/com5");
+    device.folderProblem = c.problem;
+    const std::string text = describeFolderProblem(device);
+    EXPECT_THAT(text, HasSubstr("Could not open com5 (" + kFolder + "/com5)"));
+    EXPECT_THAT(text, HasSubstr("device-name folder " + kFolder));
+    for (const std::string& mention : c.mentions)
+        EXPECT_THAT(text, HasSubstr(mention));
+    EXPECT_THAT(text, Not(HasSubstr("dialout")));
+}
+
+using Kind = FolderProblem::Kind;
+const std::string kBase = "/run/user/1000";
+const std::string kOurs = kBase + "/kestrova-px9";
+
+INSTANTIATE_TEST_SUITE_P(
+    Problems, FolderText,
+    testing::Values(
+        FolderCase{"NotOwned", {Kind::NotOwned, kFolder, kNobody, 0, 0, ""},
+                   {"not trusted", "belongs to user nobody (uid 65534), not to you", "rm -r \"" + kFolder + "\""}},
+        FolderCase{"WritableByOthers", {Kind::WritableByOthers, kOurs, 1000, 02777, 0, ""},
+                   {"not trusted", "group or others may write into " + kOurs + " (mode 2777)",
+                    "chmod go-w \"" + kOurs + "\""}},
+        FolderCase{"ForeignLink", {Kind::ForeignLink, kOurs, kNobody, 0, 0, ""},
+                   {"not trusted", "reached through the symbolic link " + kOurs, "user nobody",
+                    "rm \"" + kOurs + "\""}},
+        FolderCase{"NotAFolder", {Kind::NotAFolder, kOurs, 1000, 0, 0, ""},
+                   {kOurs + " is not a folder", "mv \"" + kOurs + "\""}},
+        FolderCase{"BaseIsAFile", {Kind::BaseNotAFolder, kBase, 0, 0, 0, "XDG_RUNTIME_DIR"},
+                   {"XDG_RUNTIME_DIR names " + kBase + ", which is a file, not a folder"}},
+        FolderCase{"BaseMissing", {Kind::BaseMissing, kBase, 0, 0, 0, "XDG_RUNTIME_DIR"},
+                   {"XDG_RUNTIME_DIR names " + kBase + ", which does not exist"}},
+        FolderCase{"Denied", {Kind::Inaccessible, kFolder, 0, 0, EACCES, ""},
+                   {"cannot be used", "Permission denied", "chmod 700 \"" + kFolder + "\""}}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -1,17 +1,24 @@
 // The folder of device-name links: where it is, when it is trusted, what a
 // name reaches, and the serial aliases.
 #include "AliasTable.h"
+#include "DeviceChannel.h"
 #include "DeviceFolder.h"
+#include "FailureOf.h"
+#include "OtherUser.h"
 #include "TestDevices.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using testing::HasSubstr;
 
 namespace {
 
@@ -36,7 +43,7 @@ TEST(DeviceFolder, CreatesWhatIsMissingPrivately)
 {
     ScratchRuntimeDir runtime;
     fs::remove_all(runtime.path() / "kestrova-px9");
-    EXPECT_TRUE(DeviceFolder::forCurrentUser().trusted());
+    EXPECT_EQ(DeviceFolder::forCurrentUser().ensureTrusted(), std::nullopt);
     for (const fs::path& dir : {runtime.path() / "kestrova-px9", runtime.deviceFolder()}) {
         struct stat info {};
         ASSERT_EQ(::stat(dir.c_str(), &info), 0);
@@ -44,22 +51,91 @@ TEST(DeviceFolder, CreatesWhatIsMissingPrivately)
     }
 }
 
-TEST(DeviceFolder, AFolderOthersCanWriteIsNeitherReadNorWritten)
+// A folder the user reaches through a link of their own is still theirs.
+TEST(DeviceFolder, AFolderReachedThroughTheUsersOwnLinkIsTrusted)
 {
     ScratchRuntimeDir runtime;
-    Fifo fifo(runtime.path() / "printer");
-    runtime.link("com5", fifo.path());
-    ::chmod(runtime.deviceFolder().c_str(), 0777);
+    const fs::path elsewhere = runtime.path() / "elsewhere";
+    fs::rename(runtime.path() / "kestrova-px9", elsewhere);
+    fs::create_directory_symlink(elsewhere, runtime.path() / "kestrova-px9");
+    EXPECT_EQ(DeviceFolder::forCurrentUser().ensureTrusted(), std::nullopt);
+}
+
+// How someone else could take over the folder, and what the program must
+// then do: follow nothing in it, create nothing in it, and reach no device,
+// neither through an entry nor by a default path.
+struct UntrustedCase {
+    std::string name;
+    FolderProblem::Kind kind;
+    bool needsRoot;  // to give something to another user
+    // Takes the folder over; returns the path the failure text must name.
+    std::function<fs::path(const ScratchRuntimeDir&)> takeOver;
+};
+
+class UntrustedFolder : public testing::TestWithParam<UntrustedCase> {};
+
+TEST_P(UntrustedFolder, ReachesNoDeviceAndTouchesNothing)
+{
+    const UntrustedCase& c = GetParam();
+    if (c.needsRoot && !runsAsRoot())
+        GTEST_SKIP() << "giving a folder or link to another user needs root";
+    ScratchRuntimeDir runtime;
+    const fs::path victim = runtime.path() / "victim-file";
+    { std::ofstream(victim.string()) << "precious"; }
+    runtime.link("com5", victim);
+    runtime.link("com1", victim);
+    const fs::path culprit = c.takeOver(runtime);
     const DeviceFolder folder = DeviceFolder::forCurrentUser();
-    EXPECT_FALSE(folder.trusted());
+
+    const auto problem = folder.ensureTrusted();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind, c.kind);
+    EXPECT_EQ(problem->path, culprit.string());
 
     defineAliases(folder);
-    EXPECT_EQ(linkTarget(runtime.deviceFolder() / "com5"), fifo.path().string()) << "nothing written";
-    EXPECT_FALSE(fs::exists(fs::symlink_status(runtime.deviceFolder() / "com6")));
-    const HostDevice device = folder.locate("com5");
-    EXPECT_NE(device.hostPath, fifo.path().string()) << "nothing read";
-    EXPECT_FALSE(device.folderTrusted);
+    for (const char* name : {"com1", "com5", "lpt1:"}) {
+        const HostDevice device = folder.locate(name);
+        EXPECT_TRUE(device.folderProblem.has_value()) << name;
+        EXPECT_THAT(device.hostPath, testing::StartsWith(runtime.deviceFolder().string())) << "no default for " << name;
+        const std::string text = failureOf([&] { DeviceChannel::open(folder, name); });
+        EXPECT_THAT(text, HasSubstr(runtime.deviceFolder().string()));
+        EXPECT_THAT(text, HasSubstr(culprit.string()));
+    }
+    std::ifstream in(victim.string());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    EXPECT_EQ(linkTarget(runtime.deviceFolder() / "com5"), victim.string()) << "the alias was not redefined";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(runtime.deviceFolder() / "com6"))) << "nothing created";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, UntrustedFolder,
+    testing::Values(
+        UntrustedCase{"WritableByOthers", FolderProblem::Kind::WritableByOthers, false,
+                      [](const ScratchRuntimeDir& runtime) {
+                          fs::permissions(runtime.deviceFolder(), fs::perms::all);
+                          return runtime.deviceFolder();
+                      }},
+        UntrustedCase{"ParentWritableByGroup", FolderProblem::Kind::WritableByOthers, false,
+                      [](const ScratchRuntimeDir& runtime) {
+                          fs::permissions(runtime.path() / "kestrova-px9", fs::perms::group_write, fs::perm_options::add);
+                          return runtime.path() / "kestrova-px9";
+                      }},
+        UntrustedCase{"OwnedByAnotherUser", FolderProblem::Kind::NotOwned, true,
+                      [](const ScratchRuntimeDir& runtime) {
+                          EXPECT_EQ(::chown(runtime.deviceFolder().c_str(), kNobody, kNobody), 0);
+                          return runtime.deviceFolder();
+                      }},
+        // Another user plants a link where the folder belongs, pointing at a
+        // folder of the victim's that has the right owner and mode.
+        UntrustedCase{"PlantedLinkToTheUsersOwnFiles", FolderProblem::Kind::ForeignLink, true,
+                      [](const ScratchRuntimeDir& runtime) {
+                          const fs::path planted = runtime.path() / "kestrova-px9";
+                          fs::rename(planted, runtime.path() / "victims-own-folder");
+                          fs::create_directory_symlink(runtime.path() / "victims-own-folder", planted);
+                          EXPECT_EQ(::lchown(planted.c_str(), kNobody, kNobody), 0);
+                          return planted;
+                      }}),
+    [](const auto& info) { return info.param.name; });
 
 struct LocateCase {
     std::string name;
@@ -94,6 +170,66 @@ INSTANTIATE_TEST_SUITE_P(
                     LocateCase{"HostParallelName", "lpt1:", "/dev/lp0", PortKind::Parallel},
                     LocateCase{"AliasWithoutEntry", "com6", "<missing>", PortKind::Serial}),
     [](const auto& info) { return info.param.name; });
+
+// Whatever the user puts in the folder under a name is what the name
+// reaches, for the serial, alias and parallel names alike.
+TEST(DeviceFolder, AnEntryThatIsNotALinkIsUsedAsItIsForEveryName)
+{
+    ScratchRuntimeDir runtime;
+    for (const char* entry : {"com1", "com5", "lpt2"})
+        ASSERT_EQ(::mkfifo((runtime.deviceFolder() / entry).c_str(), 0600), 0);
+    const DeviceFolder folder = DeviceFolder::forCurrentUser();
+    for (const char* name : {"COM1", "com5", "lpt2:"}) {
+        const HostDevice device = folder.locate(name);
+        EXPECT_EQ(device.hostPath, (runtime.deviceFolder() / entryName(name)).string()) << name;
+        EXPECT_FALSE(device.folderProblem.has_value());
+    }
+}
+
+// Where the folder belongs is unusable: the text must say what is wrong
+// with that place rather than blame a device.
+TEST(DeviceFolder, AnUnusableBaseFolderIsNamedWithItsVariable)
+{
+    ScratchRuntimeDir runtime;
+    const fs::path file = runtime.path() / "a-file";
+    { std::ofstream(file.string()); }
+    const fs::path missing = runtime.path() / "missing" / "run";
+    const struct {
+        fs::path base;
+        FolderProblem::Kind kind;
+    } cases[] = {{file, FolderProblem::Kind::BaseNotAFolder}, {missing, FolderProblem::Kind::BaseMissing}};
+    for (const auto& c : cases) {
+        ::setenv("XDG_RUNTIME_DIR", c.base.c_str(), 1);
+        const HostDevice device = DeviceFolder::forCurrentUser().locate("com1");
+        ASSERT_TRUE(device.folderProblem.has_value()) << c.base;
+        EXPECT_EQ(device.folderProblem->kind, c.kind);
+        EXPECT_EQ(device.folderProblem->path, c.base.string());
+        EXPECT_EQ(device.folderProblem->baseVariable, "XDG_RUNTIME_DIR");
+        EXPECT_FALSE(fs::exists(missing.parent_path())) << "nothing made above the base";
+    }
+}
+
+// A folder the user has shut (mode 0) is theirs and private, but cannot be
+// read; it must be reported as such, not passed over for a default device.
+TEST(DeviceFolder, AFolderTheUserCannotReadIsReportedNotPassedOver)
+{
+    ScratchRuntimeDir runtime;
+    const DeviceFolder folder = DeviceFolder::forCurrentUser();
+    const fs::path path = folder.path();
+    ::chmod(path.c_str(), 0);
+    if (runsAsRoot()) {
+        for (const fs::path& dir : {runtime.path(), runtime.path() / "kestrova-px9", path})
+            ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+    }
+    const std::string text = runUnprivileged([&] {
+        const HostDevice device = folder.locate("com1");
+        return device.folderProblem ? describeFolderProblem(device) : "reached " + device.hostPath;
+    });
+    EXPECT_THAT(text, HasSubstr("The device-name folder " + path.string() + " cannot be used"));
+    EXPECT_THAT(text, HasSubstr("Permission denied"));
+    EXPECT_THAT(text, HasSubstr("chmod 700"));
+    EXPECT_THAT(text, testing::Not(HasSubstr("dialout")));
+}
 
 TEST(AliasTable, DefinesCom5ToCom8OnTheFirstFourSerialDevices)
 {

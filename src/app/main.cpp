@@ -1,6 +1,7 @@
 // The tester program. PX9_SERIAL_OFFSET, set by the executable's target,
 // chooses the build: 0 for px9tester9x, 4 for px9tester.
 #include "Deliverable.h"
+#include "HeldPorts.h"
 #include "PrinterTests.h"
 #include "TesterWindow.h"
 #include "WindowModel.h"
@@ -18,6 +19,8 @@ int main(int argc, char* argv[])
 {
     // A reader that goes away is a write error to report, not the end of the program.
     std::signal(SIGPIPE, SIG_IGN);
+    // Ending by a signal in the middle of a test hands the port back first.
+    releasePortsOnTerminatingSignals();
 
     QApplication application(argc, argv);
     // The classic style draws a frame's caption on its top border, the look

@@ -7,26 +7,21 @@
 #include "DeviceFile.h"
 #include "DeviceFolder.h"
 
-#include <optional>
 #include <string_view>
-#include <termios.h>
 
 class DeviceChannel {
 public:
     static DeviceChannel open(const DeviceFolder& folder, std::string_view deviceName,
                               std::chrono::milliseconds stallLimit = kDefaultStallLimit);
-    ~DeviceChannel();
     DeviceChannel(DeviceChannel&&) noexcept = default;
     DeviceChannel& operator=(DeviceChannel&&) = delete;
 
     void write(std::string_view bytes) { file_.writeAll(bytes); }
     void writeText(std::string_view utf8);
-    void close();
+    void close() { file_.close(); }
 
 private:
     explicit DeviceChannel(DeviceFile file);
-    void restoreSettings();
 
     DeviceFile file_;
-    std::optional<termios> savedSettings_;
 };

@@ -7,6 +7,7 @@
 #include "Failure.h"
 #include "HostDevice.h"
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 
@@ -18,14 +19,23 @@ enum class DeviceStep {
     Drain,      // waiting for sent bytes to leave the host
 };
 
+// How long a port may take no data before it counts as stalled: long enough
+// for a printer to cut paper or open a drawer, short enough that the
+// operator is not left waiting on a printer that is off.
+inline constexpr std::chrono::milliseconds kDefaultStallLimit = std::chrono::seconds(10);
+
 // Error number used for "no progress within the stall limit".
 inline constexpr int kStalledError = ETIMEDOUT;
 
 std::string describeDeviceFailure(DeviceStep step, const HostDevice& device, int error,
-                                  std::chrono::milliseconds stallLimit = std::chrono::seconds(10));
+                                  std::chrono::milliseconds stallLimit = kDefaultStallLimit);
 
 [[noreturn]] void throwDeviceFailure(DeviceStep step, const HostDevice& device, int error,
-                                     std::chrono::milliseconds stallLimit = std::chrono::seconds(10));
+                                     std::chrono::milliseconds stallLimit = kDefaultStallLimit);
+
+// The device-name folder cannot be used (device.folderProblem is set).
+std::string describeFolderProblem(const HostDevice& device);
+[[noreturn]] void throwFolderProblem(const HostDevice& device);
 
 // A failure that has no error number, such as a setting the port did not take.
 [[noreturn]] void throwDeviceProblem(DeviceStep step, const HostDevice& device,

@@ -1,5 +1,7 @@
 #include "DeviceFile.h"
 
+#include "HeldPorts.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -29,6 +31,8 @@ int remainingMilliseconds(Clock::time_point deadline)
 
 DeviceFile DeviceFile::open(const HostDevice& device, Access access, std::chrono::milliseconds stallLimit)
 {
+    if (device.folderProblem)
+        throwFolderProblem(device);
     // Non-blocking so that opening never waits for a carrier; no controlling
     // terminal; not inherited by any child.
     const int mode = access == Access::ReadWrite ? O_RDWR : O_WRONLY;
@@ -45,13 +49,7 @@ DeviceFile DeviceFile::open(const HostDevice& device, Access access, std::chrono
                             : S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ? WaitKind::Pipe
                                                                                : WaitKind::Retry;
     DeviceFile file(device, fd, waitKind, stallLimit);
-
-    // The port is ours alone while open. flock binds root too; TIOCEXCL
-    // additionally keeps other programs from opening the tty at all.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        file.fail(DeviceStep::Lock, errno);
-    if (file.isTerminal() && ::ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY)
-        file.fail(DeviceStep::Lock, errno);
+    file.takeExclusively();
     return file;
 }
 
@@ -62,7 +60,7 @@ DeviceFile::DeviceFile(HostDevice device, int fd, WaitKind waitKind, std::chrono
 
 DeviceFile::DeviceFile(DeviceFile&& other) noexcept
     : device_(std::move(other.device_)), fd_(other.fd_), waitKind_(other.waitKind_),
-      stallLimit_(other.stallLimit_)
+      stallLimit_(other.stallLimit_), exclusive_(other.exclusive_), restore_(other.restore_)
 {
     other.fd_ = -1;
 }
@@ -71,11 +69,68 @@ DeviceFile::~DeviceFile()
 {
     if (fd_ < 0)
         return;
-    // Left open by a failure: drop what is still queued so that closing does
-    // not wait for a printer that takes nothing.
-    if (isTerminal())
+    // Left open by a failure: drop what the driver still queues so that
+    // closing does not wait for a printer that takes nothing.
+    discardQueuedOutput();
+    handBack();
+    ::close(fd_);
+}
+
+// The port is ours alone while open. flock binds root too; TIOCEXCL
+// additionally keeps other programs from opening the tty at all. A port that
+// another program holds by either means is not touched: the descriptor is
+// closed and nothing else, so its holder loses no byte and keeps its mode.
+void DeviceFile::takeExclusively()
+{
+    const auto refuse = [this](int error) {
+        ::close(fd_);
+        fd_ = -1;
+        throwDeviceFailure(DeviceStep::Lock, device_, error, stallLimit_);
+    };
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
+        refuse(errno);
+    if (!isTerminal())
+        return;
+    int heldElsewhere = 0;
+    if (::ioctl(fd_, TIOCGEXCL, &heldElsewhere) == 0 && heldElsewhere)
+        refuse(EBUSY);
+    if (::ioctl(fd_, TIOCEXCL) != 0) {
+        if (errno != ENOTTY)
+            refuse(errno);
+        return;
+    }
+    exclusive_ = true;
+    holdPort(fd_, nullptr);
+}
+
+void DeviceFile::restoreOnRelease(const termios& settings)
+{
+    restore_ = settings;
+    if (exclusive_)
+        holdPort(fd_, &*restore_);
+}
+
+// A pseudo-terminal hands every byte on at once, so its queue is always
+// empty, and flushing it would drop what its reader has not read yet.
+void DeviceFile::discardQueuedOutput()
+{
+    int queued = 0;
+    if (isTerminal() && ::ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0)
         ::tcflush(fd_, TCOFLUSH);
-    release();
+}
+
+// Puts the tty back as it was found; the signal handler's record goes last,
+// so that a signal in between hands the port back once more, not never.
+void DeviceFile::handBack()
+{
+    if (restore_)
+        ::tcsetattr(fd_, TCSANOW, &*restore_);
+    restore_.reset();
+    if (exclusive_) {
+        ::ioctl(fd_, TIOCNXCL);
+        releasePort(fd_);
+    }
+    exclusive_ = false;
 }
 
 void DeviceFile::fail(DeviceStep step, int error) const
@@ -155,18 +210,9 @@ void DeviceFile::drain()
 void DeviceFile::close()
 {
     drain();
+    handBack();
     const int fd = fd_;
     fd_ = -1;
-    if (isTerminal())
-        ::ioctl(fd, TIOCNXCL);
     if (::close(fd) != 0 && errno != EINTR)
         fail(DeviceStep::Drain, errno);
-}
-
-void DeviceFile::release()
-{
-    if (isTerminal())
-        ::ioctl(fd_, TIOCNXCL);
-    ::close(fd_);
-    fd_ = -1;
 }

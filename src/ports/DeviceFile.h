@@ -2,12 +2,18 @@
 // takes every byte it is given, or fails with a clear message.
 //
 //   open(device, access, stallLimit)  O_NOCTTY|O_NONBLOCK|O_CLOEXEC, flock,
-//                                     TIOCEXCL on a tty
+//                                     TIOCEXCL on a tty; a port another
+//                                     program holds fails as "in use" and is
+//                                     left exactly as it was
 //   writeAll(bytes)                   whole write: short writes, EINTR and
 //                                     EAGAIN are continued; no progress for
 //                                     stallLimit is a failure
 //   drain()                           waits until a tty's output queue is
 //                                     empty, within the same stall limit
+//   restoreOnRelease(settings)        tty settings to put back when the port
+//                                     is released, a terminating signal included
+//   discardQueuedOutput()             drops what the driver still holds, never
+//                                     bytes that have already left
 //   close()                           drain, release, close; failures thrown
 //   ~DeviceFile()                     releases without waiting (after a failure)
 #pragma once
@@ -16,9 +22,9 @@
 #include "HostDevice.h"
 
 #include <chrono>
+#include <optional>
 #include <string_view>
-
-inline constexpr std::chrono::milliseconds kDefaultStallLimit = std::chrono::seconds(10);
+#include <termios.h>
 
 class DeviceFile {
 public:
@@ -34,6 +40,8 @@ public:
 
     void writeAll(std::string_view bytes);
     void drain();
+    void restoreOnRelease(const termios& settings);
+    void discardQueuedOutput();
     void close();
 
     int descriptor() const { return fd_; }
@@ -49,10 +57,13 @@ private:
 
     DeviceFile(HostDevice device, int fd, WaitKind waitKind, std::chrono::milliseconds stallLimit);
     void waitForRoom(std::chrono::steady_clock::time_point deadline);
-    void release();
+    void takeExclusively();
+    void handBack();
 
     HostDevice device_;
     int fd_ = -1;
     WaitKind waitKind_;
     std::chrono::milliseconds stallLimit_;
+    bool exclusive_ = false;  // this program put the tty in exclusive mode
+    std::optional<termios> restore_;
 };

@@ -1,31 +1,67 @@
 #include "DeviceFolder.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using Kind = FolderProblem::Kind;
 
 namespace {
 
-// A folder is trusted when it is a real directory of ours that no one else
-// can write into; otherwise someone else could point our port names anywhere.
-bool isPrivateDirectory(const fs::path& path)
+FolderProblem problemAt(Kind kind, const fs::path& path, uid_t owner = 0, mode_t mode = 0, int error = 0)
 {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0)
-        return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return FolderProblem{kind, path.string(), owner, mode, error, {}};
 }
 
-bool ensurePrivateDirectory(const fs::path& path)
+// A symbolic link on the way to the folder that neither the user nor root
+// made could lead anywhere, such as into another user's files.
+std::optional<FolderProblem> foreignLinkOnTheWay(const fs::path& path)
 {
-    if (isPrivateDirectory(path))
-        return true;
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    return isPrivateDirectory(path);
+    fs::path prefix;
+    for (const fs::path& part : path) {
+        prefix /= part;
+        struct stat info {};
+        if (::lstat(prefix.c_str(), &info) != 0)
+            return std::nullopt;  // the rest does not exist yet
+        if (S_ISLNK(info.st_mode) && info.st_uid != ::geteuid() && info.st_uid != 0)
+            return problemAt(Kind::ForeignLink, prefix, info.st_uid);
+    }
+    return std::nullopt;
+}
+
+std::optional<FolderProblem> missingFolderProblem(const fs::path& dir, int error)
+{
+    if (error == ENOENT)
+        return problemAt(Kind::BaseMissing, dir.parent_path());
+    if (error == ENOTDIR)
+        return problemAt(Kind::BaseNotAFolder, dir.parent_path());
+    return problemAt(Kind::Inaccessible, dir, 0, 0, error);
+}
+
+// One of the program's own folders, made when missing: it must be a folder
+// of the user's that no one else can write into, or someone else could point
+// the port names anywhere.
+std::optional<FolderProblem> ensurePrivateFolder(const fs::path& dir)
+{
+    struct stat info {};
+    if (::stat(dir.c_str(), &info) != 0) {
+        if (errno != ENOENT)
+            return missingFolderProblem(dir, errno);
+        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+            return missingFolderProblem(dir, errno);
+        if (::stat(dir.c_str(), &info) != 0)
+            return problemAt(Kind::Inaccessible, dir, 0, 0, errno);
+    }
+    if (!S_ISDIR(info.st_mode))
+        return problemAt(Kind::NotAFolder, dir);
+    if (info.st_uid != ::geteuid())
+        return problemAt(Kind::NotOwned, dir, info.st_uid);
+    if (info.st_mode & (S_IWGRP | S_IWOTH))
+        return problemAt(Kind::WritableByOthers, dir, info.st_uid, info.st_mode & 07777);
+    return std::nullopt;
 }
 
 // The host's own names, used when the folder has no entry for a name.
@@ -36,6 +72,20 @@ std::string hostDefault(const std::string& entry)
     if (entry.size() == 4 && entry.starts_with("lpt") && entry[3] >= '1' && entry[3] <= '2')
         return "/dev/lp" + std::string(1, char(entry[3] - 1));
     return {};
+}
+
+std::optional<std::string> readLink(const fs::path& entry)
+{
+    std::string target(4096, '\0');
+    const ssize_t length = ::readlink(entry.c_str(), target.data(), target.size());
+    if (length < 0)
+        return std::nullopt;
+    if (std::size_t(length) == target.size()) {
+        errno = ENAMETOOLONG;
+        return std::nullopt;
+    }
+    target.resize(std::size_t(length));
+    return target;
 }
 
 } // namespace
@@ -50,24 +100,41 @@ std::string entryName(std::string_view deviceName)
     return entry;
 }
 
-DeviceFolder::DeviceFolder(fs::path path) : path_(std::move(path)) {}
+DeviceFolder::DeviceFolder(fs::path path, std::string baseVariable)
+    : path_(std::move(path)), baseVariable_(std::move(baseVariable))
+{
+}
 
 DeviceFolder DeviceFolder::forCurrentUser()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && runtime[0] == '/')
-        return DeviceFolder(fs::path(runtime) / "kestrova-px9" / "dosdevices");
+        return DeviceFolder(fs::path(runtime) / "kestrova-px9" / "dosdevices", "XDG_RUNTIME_DIR");
     return DeviceFolder(fs::path("/tmp") / ("kestrova-px9-" + std::to_string(::geteuid())) / "dosdevices");
 }
 
-bool DeviceFolder::trusted() const
+// Each step looks for a planted link before it creates anything, so nothing
+// is made inside a folder that turns out not to be the user's; the last look
+// catches a link planted while the folders were being made.
+std::optional<FolderProblem> DeviceFolder::ensureTrusted() const
 {
-    return ensurePrivateDirectory(path_.parent_path()) && ensurePrivateDirectory(path_);
+    std::optional<FolderProblem> problem;
+    for (const fs::path& dir : {path_.parent_path(), path_}) {
+        if (!problem)
+            problem = foreignLinkOnTheWay(dir);
+        if (!problem)
+            problem = ensurePrivateFolder(dir);
+    }
+    if (!problem)
+        problem = foreignLinkOnTheWay(path_);
+    if (problem)
+        problem->baseVariable = baseVariable_;
+    return problem;
 }
 
 bool DeviceFolder::link(std::string_view name, const std::string& hostPath) const
 {
-    if (!trusted())
+    if (ensureTrusted())
         return false;
     const fs::path entry = path_ / entryName(name);
     const fs::path staged = path_ / ("." + entryName(name) + "." + std::to_string(::getpid()) + ".new");
@@ -81,23 +148,35 @@ bool DeviceFolder::link(std::string_view name, const std::string& hostPath) cons
     return true;
 }
 
+// Until the folder is trusted, nothing in it is looked at and the name
+// reaches no device at all: neither someone else's link nor a default.
 HostDevice DeviceFolder::locate(std::string_view deviceName) const
 {
-    HostDevice device;
-    device.name = std::string(deviceName);
-    device.kind = entryName(deviceName).starts_with("lpt") ? PortKind::Parallel : PortKind::Serial;
-    device.folder = path_.string();
-    device.folderTrusted = trusted();
-
     const std::string entry = entryName(deviceName);
     const fs::path entryPath = path_ / entry;
-    std::error_code error;
-    if (device.folderTrusted && fs::is_symlink(entryPath, error)) {
-        fs::path target = fs::read_symlink(entryPath, error);
-        device.hostPath = (target.is_relative() ? path_ / target : target).string();
+    HostDevice device;
+    device.name = std::string(deviceName);
+    device.kind = entry.starts_with("lpt") ? PortKind::Parallel : PortKind::Serial;
+    device.folder = path_.string();
+    device.hostPath = entryPath.string();
+    device.folderProblem = ensureTrusted();
+    if (device.folderProblem)
+        return device;
+
+    struct stat info {};
+    if (::lstat(entryPath.c_str(), &info) == 0) {
+        if (!S_ISLNK(info.st_mode))
+            return device;  // a FIFO, device node or file the user put there is used as it is
+        if (const auto target = readLink(entryPath)) {
+            device.hostPath = fs::path(*target).is_relative() ? (path_ / *target).string() : *target;
+            return device;
+        }
+    }
+    if (errno != ENOENT) {
+        device.folderProblem = problemAt(Kind::Inaccessible, path_, 0, 0, errno);
         return device;
     }
-    const std::string fallback = hostDefault(entry);
-    device.hostPath = fallback.empty() ? entryPath.string() : fallback;
+    if (const std::string fallback = hostDefault(entry); !fallback.empty())
+        device.hostPath = fallback;
     return device;
 }

@@ -1,9 +1,10 @@
 // DeviceFolder: the program's own table of DOS device names on Linux, a
-// folder of symbolic links named com1 ... com8, lpt1, lpt2.
+// folder of entries named com1 ... com8, lpt1, lpt2, normally symbolic links
+// to host devices.
 //
 //   forCurrentUser()  the folder under $XDG_RUNTIME_DIR (absolute) or /tmp
-//   trusted()         creates what is missing (0700); false when the folder is
-//                     not the user's own or others can write into it
+//   ensureTrusted()   creates what is missing (0700); says why the folder
+//                     cannot be trusted, or nothing when it can
 //   link(name, path)  points an entry at a host path, replacing it atomically
 //   locate(name)      the host device a name such as "COM1" or "lpt1:" reaches
 #pragma once
@@ -11,21 +12,25 @@
 #include "HostDevice.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 class DeviceFolder {
 public:
-    explicit DeviceFolder(std::filesystem::path path);
+    // baseVariable: the environment variable that chose where the folder
+    // lives, named in the failure text when that place is unusable.
+    explicit DeviceFolder(std::filesystem::path path, std::string baseVariable = {});
     static DeviceFolder forCurrentUser();
 
     const std::filesystem::path& path() const { return path_; }
-    bool trusted() const;
+    std::optional<FolderProblem> ensureTrusted() const;
     bool link(std::string_view name, const std::string& hostPath) const;
     HostDevice locate(std::string_view deviceName) const;
 
 private:
     std::filesystem::path path_;
+    std::string baseVariable_;
 };
 
 // "COM1", "lpt1:" -> "com1", "lpt1": lower case, one trailing colon dropped.

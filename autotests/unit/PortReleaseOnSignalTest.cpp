@@ -1,0 +1,99 @@
+// Ending the program by a signal in the middle of a print: the port it held
+// is handed back, so that the next test on it works at once.
+#include "CashDrawerTest.h"
+#include "Cp936.h"
+#include "HeldPorts.h"
+#include "PrintTest.h"
+#include "TestDevices.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct SignalCase {
+    std::string name;
+    int signal;
+    bool parallel;  // print through the plain device channel (LPT1) instead of a serial link
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PortReleaseOnSignal : public testing::TestWithParam<SignalCase> {
+protected:
+    // The window as the operator leaves it before pressing a test button.
+    WindowModel windowOn(bool parallel, const std::string& count)
+    {
+        WindowModel window;
+        if (parallel) {
+            window.clickOption2();
+        } else {
+            window.clickOption1();
+            window.editText(window.Port, "COM1");
+        }
+        window.editText(window.Turn, count);
+        return window;
+    }
+
+    PrinterPorts ports() const { return PrinterPorts{DeviceFolder::forCurrentUser(), 0, 20s}; }
+
+    ScratchRuntimeDir runtime;
+    PseudoTerminal port;  // its reader stops mid-print, so the writer waits
+};
+
+TEST_P(PortReleaseOnSignal, HandsThePortBackAndEnds)
+{
+    const SignalCase& c = GetParam();
+    runtime.link(c.parallel ? "lpt1" : "com1", port.slavePath());
+    termios before {};
+    ::tcgetattr(port.slave(), &before);
+
+    const pid_t printer = ::fork();
+    if (printer == 0) {
+        releasePortsOnTerminatingSignals();
+        MSComm control(DeviceFolder::forCurrentUser());
+        try {
+            runPrintTest(windowOn(c.parallel, "30000"), ports(), control);
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    ASSERT_EQ(port.readExactly(1000).size(), 1000u) << "the print did not start";
+    ::kill(printer, c.signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(printer, &status, 0), printer);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "ended by its signal, status " << status;
+
+    int exclusive = -1;
+    ASSERT_EQ(::ioctl(port.slave(), TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0) << "exclusive mode left on";
+    if (c.parallel) {
+        termios after {};
+        ::tcgetattr(port.slave(), &after);
+        EXPECT_EQ(after.c_oflag, before.c_oflag) << "output processing handed back";
+    }
+
+    port.readAvailable(50ms);  // the rest of the interrupted print
+    runCashDrawerTest(windowOn(c.parallel, "1"), ports());
+    const std::string drawer = std::string(kDrawerKick) + encodeCp936(kDrawerConfirmation) + "\n\n";
+    EXPECT_EQ(port.readExactly(drawer.size(), 5s), drawer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PortReleaseOnSignal,
+                         testing::Values(SignalCase{"TermOnSerial", SIGTERM, false},
+                                         SignalCase{"InterruptOnSerial", SIGINT, false},
+                                         SignalCase{"HangUpOnSerial", SIGHUP, false},
+                                         SignalCase{"TermOnParallelTty", SIGTERM, true}),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
