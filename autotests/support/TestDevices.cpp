@@ -20,11 +20,11 @@ ScratchRuntimeDir::ScratchRuntimeDir()
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
-    if (const char* previous = std::getenv("XDG_RUNTIME_DIR")) {
-        previous_ = previous;
-        hadPrevious_ = true;
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
+        if (const char* previous = std::getenv(variable))
+            previous_[variable] = previous;
+        ::setenv(variable, path_.c_str(), 1);
     }
-    ::setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
     fs::create_directories(deviceFolder());
     fs::permissions(path_ / "kestrova-px9", fs::perms::owner_all);
     fs::permissions(deviceFolder(), fs::perms::owner_all);
@@ -32,10 +32,12 @@ ScratchRuntimeDir::ScratchRuntimeDir()
 
 ScratchRuntimeDir::~ScratchRuntimeDir()
 {
-    if (hadPrevious_)
-        ::setenv("XDG_RUNTIME_DIR", previous_.c_str(), 1);
-    else
-        ::unsetenv("XDG_RUNTIME_DIR");
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
+        if (const auto previous = previous_.find(variable); previous != previous_.end())
+            ::setenv(variable, previous->second.c_str(), 1);
+        else
+            ::unsetenv(variable);
+    }
     std::error_code ignored;
     fs::remove_all(path_, ignored);
 }

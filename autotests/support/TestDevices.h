@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 
-// A scratch folder that stands in for $XDG_RUNTIME_DIR while it lives.
+// A scratch folder that stands in for $XDG_CONFIG_HOME (and
+// $XDG_RUNTIME_DIR) while it lives, so the device-name folder is the test's.
 class ScratchRuntimeDir {
 public:
     ScratchRuntimeDir();
@@ -21,8 +23,7 @@ public:
 
 private:
     std::filesystem::path path_;
-    std::string previous_;
-    bool hadPrevious_ = false;
+    std::map<std::string, std::string> previous_;  // the variables as they were
 };
 
 // A pseudo-terminal: the program writes to the slave side (slavePath), the

@@ -17,7 +17,7 @@ using testing::Not;
 
 namespace {
 
-const std::string kFolder = "/run/user/1000/kestrova-px9/dosdevices";
+const std::string kFolder = "/home/ann/.config/kestrova-px9/dosdevices";
 
 HostDevice deviceAt(const std::string& name, const std::string& hostPath)
 {
@@ -163,7 +163,7 @@ TEST_P(FolderText, SaysWhyAndHowToMendIt)
 }
 
 using Kind = FolderProblem::Kind;
-const std::string kBase = "/run/user/1000";
+const std::string kBase = "/home/ann/.config";
 const std::string kOurs = kBase + "/kestrova-px9";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,10 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "rm \"" + kOurs + "\""}},
         FolderCase{"NotAFolder", {Kind::NotAFolder, kOurs, 1000, 0, 0, ""},
                    {kOurs + " is not a folder", "mv \"" + kOurs + "\""}},
-        FolderCase{"BaseIsAFile", {Kind::BaseNotAFolder, kBase, 0, 0, 0, "XDG_RUNTIME_DIR"},
-                   {"XDG_RUNTIME_DIR names " + kBase + ", which is a file, not a folder"}},
-        FolderCase{"BaseMissing", {Kind::BaseMissing, kBase, 0, 0, 0, "XDG_RUNTIME_DIR"},
-                   {"XDG_RUNTIME_DIR names " + kBase + ", which does not exist"}},
+        FolderCase{"BaseIsAFile", {Kind::BaseNotAFolder, kBase, 0, 0, 0, "XDG_CONFIG_HOME"},
+                   {"XDG_CONFIG_HOME names " + kBase + ", which is a file, not a folder",
+                    "set XDG_CONFIG_HOME to a folder of yours"}},
+        FolderCase{"BaseHasNoParent", {Kind::BaseParentMissing, kBase, 0, 0, 0, "XDG_CONFIG_HOME"},
+                   {"XDG_CONFIG_HOME names " + kBase + ", which has no parent folder /home/ann"}},
         FolderCase{"Denied", {Kind::Inaccessible, kFolder, 0, 0, EACCES, ""},
                    {"cannot be used", "Permission denied", "chmod 700 \"" + kFolder + "\""}}),
     [](const auto& info) { return info.param.name; });

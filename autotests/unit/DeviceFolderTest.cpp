@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,16 +28,35 @@ std::string linkTarget(const fs::path& entry)
     return fs::read_symlink(entry).string();
 }
 
-TEST(DeviceFolder, LivesUnderTheRuntimeDirectoryOrTmp)
+// Mappings are kept with the user's settings, so they outlive the session.
+TEST(DeviceFolder, LivesUnderTheConfigHomeThenTheHomeThenTmp)
 {
-    ScratchRuntimeDir runtime;
-    EXPECT_EQ(DeviceFolder::forCurrentUser().path(), runtime.deviceFolder());
-
-    ::setenv("XDG_RUNTIME_DIR", "relative/dir", 1);
-    const fs::path fallback = "/tmp/kestrova-px9-" + std::to_string(::geteuid()) + "/dosdevices";
-    EXPECT_EQ(DeviceFolder::forCurrentUser().path(), fallback);
-    ::unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(DeviceFolder::forCurrentUser().path(), fallback);
+    ScratchRuntimeDir scratch;
+    const fs::path ours = fs::path("kestrova-px9") / "dosdevices";
+    const fs::path home = scratch.path() / "home";
+    fs::create_directory(home);
+    const std::string previousHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", home.c_str(), 1);
+    const fs::path tmp = "/tmp/kestrova-px9-" + std::to_string(::geteuid()) + "/dosdevices";
+    const struct {
+        std::optional<std::string> config;  // XDG_CONFIG_HOME; unset when empty
+        std::string home;                   // HOME
+        fs::path expected;
+    } cases[] = {
+        {scratch.path().string(), home.string(), scratch.path() / ours},
+        {"relative/config", home.string(), home / ".config" / ours},
+        {std::nullopt, home.string(), home / ".config" / ours},
+        {std::nullopt, (scratch.path() / "no-such-home").string(), tmp},
+    };
+    for (const auto& c : cases) {
+        if (c.config)
+            ::setenv("XDG_CONFIG_HOME", c.config->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        ::setenv("HOME", c.home.c_str(), 1);
+        EXPECT_EQ(DeviceFolder::forCurrentUser().path(), c.expected) << c.config.value_or("unset") << ", " << c.home;
+    }
+    ::setenv("HOME", previousHome.c_str(), 1);
 }
 
 TEST(DeviceFolder, CreatesWhatIsMissingPrivately)
@@ -152,9 +172,11 @@ TEST_P(Locate, FindsTheHostPath)
     runtime.link("com2", "/dev/ttyUSB7");
     runtime.link("lpt2", "/dev/usb/lp3");
     const HostDevice device = DeviceFolder::forCurrentUser().locate(GetParam().deviceName);
-    const std::string expected = GetParam().expectedPath == "<missing>"
-        ? (runtime.deviceFolder() / GetParam().deviceName).string()
-        : GetParam().expectedPath;
+    // LPT1 is the parallel port where the machine has one, else the USB printer.
+    const std::string parallelDefault = fs::exists("/dev/lp0") ? "/dev/lp0" : "/dev/usb/lp0";
+    const std::string expected = GetParam().expectedPath == "<missing>" ? (runtime.deviceFolder() / GetParam().deviceName).string()
+        : GetParam().expectedPath == "<lpt1 default>"                  ? parallelDefault
+                                                                       : GetParam().expectedPath;
     EXPECT_EQ(device.hostPath, expected);
     EXPECT_EQ(device.name, GetParam().deviceName);
     EXPECT_EQ(device.kind, GetParam().kind);
@@ -167,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LocateCase{"LinkedParallelWithColon", "lpt2:", "/dev/usb/lp3", PortKind::Parallel},
                     LocateCase{"HostSerialName", "com1", "/dev/ttyS0", PortKind::Serial},
                     LocateCase{"HostSerialName4", "com4", "/dev/ttyS3", PortKind::Serial},
-                    LocateCase{"HostParallelName", "lpt1:", "/dev/lp0", PortKind::Parallel},
+                    LocateCase{"HostParallelName", "lpt1:", "<lpt1 default>", PortKind::Parallel},
                     LocateCase{"AliasWithoutEntry", "com6", "<missing>", PortKind::Serial}),
     [](const auto& info) { return info.param.name; });
 
@@ -186,27 +208,33 @@ TEST(DeviceFolder, AnEntryThatIsNotALinkIsUsedAsItIsForEveryName)
     }
 }
 
-// Where the folder belongs is unusable: the text must say what is wrong
-// with that place rather than blame a device.
-TEST(DeviceFolder, AnUnusableBaseFolderIsNamedWithItsVariable)
+// Where the folder belongs: made when missing, as ~/.config is on a fresh
+// login; when it cannot be, the text must say what is wrong with that place
+// rather than blame a device.
+TEST(DeviceFolder, TheBaseFolderIsMadeOrNamedWithItsVariable)
 {
-    ScratchRuntimeDir runtime;
-    const fs::path file = runtime.path() / "a-file";
+    ScratchRuntimeDir scratch;
+    const fs::path fresh = scratch.path() / "fresh-config";
+    ::setenv("XDG_CONFIG_HOME", fresh.c_str(), 1);
+    EXPECT_EQ(DeviceFolder::forCurrentUser().ensureTrusted(), std::nullopt);
+    EXPECT_TRUE(fs::is_directory(fresh / "kestrova-px9" / "dosdevices"));
+
+    const fs::path file = scratch.path() / "a-file";
     { std::ofstream(file.string()); }
-    const fs::path missing = runtime.path() / "missing" / "run";
+    const fs::path orphan = scratch.path() / "missing" / "config";
     const struct {
         fs::path base;
         FolderProblem::Kind kind;
-    } cases[] = {{file, FolderProblem::Kind::BaseNotAFolder}, {missing, FolderProblem::Kind::BaseMissing}};
+    } cases[] = {{file, FolderProblem::Kind::BaseNotAFolder}, {orphan, FolderProblem::Kind::BaseParentMissing}};
     for (const auto& c : cases) {
-        ::setenv("XDG_RUNTIME_DIR", c.base.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", c.base.c_str(), 1);
         const HostDevice device = DeviceFolder::forCurrentUser().locate("com1");
         ASSERT_TRUE(device.folderProblem.has_value()) << c.base;
         EXPECT_EQ(device.folderProblem->kind, c.kind);
         EXPECT_EQ(device.folderProblem->path, c.base.string());
-        EXPECT_EQ(device.folderProblem->baseVariable, "XDG_RUNTIME_DIR");
-        EXPECT_FALSE(fs::exists(missing.parent_path())) << "nothing made above the base";
+        EXPECT_EQ(device.folderProblem->baseVariable, "XDG_CONFIG_HOME");
     }
+    EXPECT_FALSE(fs::exists(orphan.parent_path())) << "nothing made above the base";
 }
 
 // A folder the user has shut (mode 0) is theirs and private, but cannot be

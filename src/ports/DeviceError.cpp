@@ -1,6 +1,7 @@
 #include "DeviceError.h"
 
 #include <cstring>
+#include <filesystem>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -165,9 +166,10 @@ std::string folderText(const FolderProblem& problem, const std::string& folder)
     const std::string unused = " Nothing in it is used and no port is opened.";
     const std::string remade = "; the program then makes the folder afresh.";
     switch (problem.kind) {
-    case FolderProblem::Kind::BaseMissing:
-        return "The device-name folder " + folder + " cannot be made: " + baseName(problem)
-            + " does not exist. Create it" + baseRemedy(problem) + ".";
+    case FolderProblem::Kind::BaseParentMissing:
+        return "The device-name folder " + folder + " cannot be made: " + baseName(problem) + " has no parent "
+            "folder " + std::filesystem::path(problem.path).parent_path().string() + ". Create that folder"
+            + baseRemedy(problem) + ".";
     case FolderProblem::Kind::BaseNotAFolder:
         return "The device-name folder " + folder + " cannot be made: " + baseName(problem)
             + " is a file, not a folder. Move the file out of the way" + baseRemedy(problem) + ".";

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,13 +33,31 @@ std::optional<FolderProblem> foreignLinkOnTheWay(const fs::path& path)
     return std::nullopt;
 }
 
-std::optional<FolderProblem> missingFolderProblem(const fs::path& dir, int error)
+// The folder the program's own folders go in, such as ~/.config: made when
+// missing (its parent must exist), but it need not be private.
+std::optional<FolderProblem> ensureBaseFolder(const fs::path& base)
 {
-    if (error == ENOENT)
-        return problemAt(Kind::BaseMissing, dir.parent_path());
-    if (error == ENOTDIR)
-        return problemAt(Kind::BaseNotAFolder, dir.parent_path());
-    return problemAt(Kind::Inaccessible, dir, 0, 0, error);
+    struct stat info {};
+    if (::stat(base.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode) ? std::nullopt : std::optional(problemAt(Kind::BaseNotAFolder, base));
+    if (errno == ENOENT && (::mkdir(base.c_str(), 0700) == 0 || errno == EEXIST))
+        return std::nullopt;
+    if (errno == ENOENT)
+        return problemAt(Kind::BaseParentMissing, base);
+    return problemAt(Kind::Inaccessible, base, 0, 0, errno);
+}
+
+std::optional<std::filesystem::path> usableHome()
+{
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') {
+        const passwd* entry = ::getpwuid(::geteuid());
+        home = entry ? entry->pw_dir : nullptr;
+    }
+    struct stat info {};
+    if (!home || home[0] != '/' || ::stat(home, &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::nullopt;
+    return fs::path(home);
 }
 
 // One of the program's own folders, made when missing: it must be a folder
@@ -48,11 +67,8 @@ std::optional<FolderProblem> ensurePrivateFolder(const fs::path& dir)
 {
     struct stat info {};
     if (::stat(dir.c_str(), &info) != 0) {
-        if (errno != ENOENT)
-            return missingFolderProblem(dir, errno);
-        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-            return missingFolderProblem(dir, errno);
-        if (::stat(dir.c_str(), &info) != 0)
+        if (errno != ENOENT || (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+            || ::stat(dir.c_str(), &info) != 0)
             return problemAt(Kind::Inaccessible, dir, 0, 0, errno);
     }
     if (!S_ISDIR(info.st_mode))
@@ -69,8 +85,14 @@ std::string hostDefault(const std::string& entry)
 {
     if (entry.size() == 4 && entry.starts_with("com") && entry[3] >= '1' && entry[3] <= '4')
         return "/dev/ttyS" + std::string(1, char(entry[3] - 1));
-    if (entry.size() == 4 && entry.starts_with("lpt") && entry[3] >= '1' && entry[3] <= '2')
-        return "/dev/lp" + std::string(1, char(entry[3] - 1));
+    if (entry.size() == 4 && entry.starts_with("lpt") && entry[3] >= '1' && entry[3] <= '2') {
+        // Few machines still have a parallel port; a USB printer is the usual
+        // LPT1 today.
+        const std::string unit(1, char(entry[3] - 1));
+        const std::string parallel = "/dev/lp" + unit;
+        struct stat info {};
+        return ::stat(parallel.c_str(), &info) == 0 ? parallel : "/dev/usb/lp" + unit;
+    }
     return {};
 }
 
@@ -105,11 +127,16 @@ DeviceFolder::DeviceFolder(fs::path path, std::string baseVariable)
 {
 }
 
+// Mappings are settings the user keeps, as a COM port assignment is kept:
+// under the configuration home, and in /tmp only without a usable home.
 DeviceFolder DeviceFolder::forCurrentUser()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/')
-        return DeviceFolder(fs::path(runtime) / "kestrova-px9" / "dosdevices", "XDG_RUNTIME_DIR");
+    const fs::path ours = fs::path("kestrova-px9") / "dosdevices";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/')
+        return DeviceFolder(fs::path(config) / ours, "XDG_CONFIG_HOME");
+    if (const auto home = usableHome())
+        return DeviceFolder(*home / ".config" / ours, "HOME");
     return DeviceFolder(fs::path("/tmp") / ("kestrova-px9-" + std::to_string(::geteuid())) / "dosdevices");
 }
 
@@ -118,7 +145,10 @@ DeviceFolder DeviceFolder::forCurrentUser()
 // catches a link planted while the folders were being made.
 std::optional<FolderProblem> DeviceFolder::ensureTrusted() const
 {
-    std::optional<FolderProblem> problem;
+    const fs::path base = path_.parent_path().parent_path();
+    std::optional<FolderProblem> problem = foreignLinkOnTheWay(base);
+    if (!problem)
+        problem = ensureBaseFolder(base);
     for (const fs::path& dir : {path_.parent_path(), path_}) {
         if (!problem)
             problem = foreignLinkOnTheWay(dir);
@@ -168,7 +198,8 @@ HostDevice DeviceFolder::locate(std::string_view deviceName) const
         if (!S_ISLNK(info.st_mode))
             return device;  // a FIFO, device node or file the user put there is used as it is
         if (const auto target = readLink(entryPath)) {
-            device.hostPath = fs::path(*target).is_relative() ? (path_ / *target).string() : *target;
+            const bool relative = fs::path(*target).is_relative() && !isNetworkPrinter(*target);
+            device.hostPath = relative ? (path_ / *target).string() : *target;
             return device;
         }
     }

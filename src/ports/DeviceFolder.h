@@ -2,7 +2,9 @@
 // folder of entries named com1 ... com8, lpt1, lpt2, normally symbolic links
 // to host devices.
 //
-//   forCurrentUser()  the folder under $XDG_RUNTIME_DIR (absolute) or /tmp
+//   forCurrentUser()  $XDG_CONFIG_HOME/kestrova-px9/dosdevices (absolute), else
+//                     ~/.config/..., and /tmp/kestrova-px9-<uid>/dosdevices
+//                     only without a usable home
 //   ensureTrusted()   creates what is missing (0700); says why the folder
 //                     cannot be trusted, or nothing when it can
 //   link(name, path)  points an entry at a host path, replacing it atomically
@@ -32,6 +34,12 @@ private:
     std::filesystem::path path_;
     std::string baseVariable_;
 };
+
+// A link whose text is "socket://HOST:PORT" is a printer on the network.
+inline bool isNetworkPrinter(std::string_view hostPath)
+{
+    return hostPath.starts_with("socket://");
+}
 
 // "COM1", "lpt1:" -> "com1", "lpt1": lower case, one trailing colon dropped.
 std::string entryName(std::string_view deviceName);

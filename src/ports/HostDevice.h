@@ -13,7 +13,7 @@ enum class PortKind { Serial, Parallel };
 // the operator's own links would be ignored or someone else's followed.
 struct FolderProblem {
     enum class Kind {
-        BaseMissing,       // the folder it lives in (path) does not exist
+        BaseParentMissing, // the folder it lives in (path) cannot be made: no parent
         BaseNotAFolder,    // that folder (path) is a file
         ForeignLink,       // path is a symbolic link that owner planted
         NotAFolder,        // path is neither a folder nor a link to one
