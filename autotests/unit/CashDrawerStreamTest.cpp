@@ -15,9 +15,9 @@ const std::string kDrawerStream = std::string("\x1B\x70\x00\x3C\xFF", 5)
 
 // A window in both builds, its serial ports com1..com8 and lpt1/lpt2 on
 // devices of the test's own.
-class CashDrawer : public testing::TestWithParam<int> {
+class CashDrawerStreamTest : public testing::TestWithParam<int> {
 protected:
-    CashDrawer()
+    CashDrawerStreamTest()
     {
         for (int port = 1; port <= 8; ++port) {
             serial.push_back(std::make_unique<PseudoTerminal>());
@@ -57,7 +57,7 @@ protected:
     WindowModel window;
 };
 
-TEST_P(CashDrawer, SerialPortGetsTheStreamInEachBuild)
+TEST_P(CashDrawerStreamTest, SerialPortGetsTheStreamInEachBuild)
 {
     window.clickOption1();
     window.editText(window.Port, "COM4");
@@ -65,7 +65,7 @@ TEST_P(CashDrawer, SerialPortGetsTheStreamInEachBuild)
     EXPECT_EQ(received(), onlyOn(3 + std::size_t(offset()), kDrawerStream));
 }
 
-TEST_P(CashDrawer, ParallelPortGetsTheStreamOnly)
+TEST_P(CashDrawerStreamTest, ParallelPortGetsTheStreamOnly)
 {
     window.clickOption2();
     window.editText(window.LPort, "LPT2");
@@ -73,7 +73,7 @@ TEST_P(CashDrawer, ParallelPortGetsTheStreamOnly)
     EXPECT_EQ(received(), onlyOn(9, kDrawerStream));
 }
 
-TEST_P(CashDrawer, TwoClicksSendTheWholeStreamTwice)
+TEST_P(CashDrawerStreamTest, TwoClicksSendTheWholeStreamTwice)
 {
     window.clickOption1();
     run();
@@ -81,7 +81,7 @@ TEST_P(CashDrawer, TwoClicksSendTheWholeStreamTwice)
     EXPECT_EQ(received(), onlyOn(std::size_t(offset()), kDrawerStream + kDrawerStream));
 }
 
-TEST_P(CashDrawer, TextsThatNameNoPortSendNothing)
+TEST_P(CashDrawerStreamTest, TextsThatNameNoPortSendNothing)
 {
     for (const char* text : {"com1", "COM1 ", "COM5", ""}) {
         window.clickOption1();
@@ -94,16 +94,16 @@ TEST_P(CashDrawer, TextsThatNameNoPortSendNothing)
     EXPECT_EQ(received(), std::vector<std::string>(10));
 }
 
-TEST_P(CashDrawer, BeforeAPortTypeIsChosenNothingIsSent)
+TEST_P(CashDrawerStreamTest, BeforeAPortTypeIsChosenNothingIsSent)
 {
     run();
     EXPECT_EQ(received(), std::vector<std::string>(10));
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, CashDrawer, testing::Values(0, 4),
+INSTANTIATE_TEST_SUITE_P(Builds, CashDrawerStreamTest, testing::Values(0, 4),
                          [](const auto& info) { return info.param == 0 ? "px9tester9x" : "px9tester"; });
 
-TEST(CashDrawerFailure, AMissingDeviceIsReportedThroughTheWindow)
+TEST(CashDrawerFailureTest, AMissingDeviceIsReportedThroughTheWindow)
 {
     ScratchRuntimeDir runtime;
     runtime.link("com2", runtime.path() / "unplugged");
@@ -120,7 +120,7 @@ TEST(CashDrawerFailure, AMissingDeviceIsReportedThroughTheWindow)
     EXPECT_THAT(report, testing::HasSubstr("unplugged"));
 }
 
-TEST(CashDrawerStartUp, DefinesTheAliasesOnLoad)
+TEST(CashDrawerStartUpTest, DefinesTheAliasesOnLoad)
 {
     ScratchRuntimeDir runtime;
     PrinterTests tests(PrinterPorts{DeviceFolder::forCurrentUser(), 4});

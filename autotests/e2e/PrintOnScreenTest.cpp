@@ -18,9 +18,9 @@ std::string printStream(const std::string& line, int count)
     return stream + std::string(6, '\n');
 }
 
-class PrintTest : public DesktopTest {};
+class PrintOnScreenTest : public DesktopTest {};
 
-TEST_F(PrintTest, SerialPrintRunsAtTheChosenSpeedAndHandshake)
+TEST_F(PrintOnScreenTest, SerialPrintRunsAtTheChosenSpeedAndHandshake)
 {
     PseudoTerminal port;
     enableOutputProcessing(port.slave());
@@ -48,7 +48,7 @@ TEST_F(PrintTest, SerialPrintRunsAtTheChosenSpeedAndHandshake)
     EXPECT_EQ(settings.c_cflag & (CSIZE | PARENB | CSTOPB), tcflag_t(CS8));
 }
 
-TEST_F(PrintTest, ParallelPrintRoundsTheCountAndFeedsThePaper)
+TEST_F(PrintOnScreenTest, ParallelPrintRoundsTheCountAndFeedsThePaper)
 {
     Fifo printer(runtime_.path() / "lpt2.fifo");
     runtime_.link("lpt2", printer.path());
@@ -70,7 +70,7 @@ TEST_F(PrintTest, ParallelPrintRoundsTheCountAndFeedsThePaper)
     EXPECT_EQ(hexBytes(ttyS0.readAvailable(50ms)), "");
 }
 
-TEST_F(PrintTest, ACountThatIsNotANumberSendsNothingAndEnds)
+TEST_F(PrintOnScreenTest, ACountThatIsNotANumberSendsNothingAndEnds)
 {
     PseudoTerminal port;
     runtime_.link("com1", port.slavePath());

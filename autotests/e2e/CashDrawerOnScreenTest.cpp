@@ -41,9 +41,9 @@ void PrintTo(const SerialCase& test, std::ostream* out)
     *out << test.label;
 }
 
-class SerialCashDrawerTest : public DesktopTest, public ::testing::WithParamInterface<SerialCase> {};
+class SerialCashDrawerOnScreenTest : public DesktopTest, public ::testing::WithParamInterface<SerialCase> {};
 
-TEST_P(SerialCashDrawerTest, SendsDrawerStreamUntranslatedToChosenPortOnly)
+TEST_P(SerialCashDrawerOnScreenTest, SendsDrawerStreamUntranslatedToChosenPortOnly)
 {
     const SerialCase& test = GetParam();
     std::map<std::string, std::unique_ptr<PseudoTerminal>> ports;
@@ -87,7 +87,7 @@ TEST_P(SerialCashDrawerTest, SendsDrawerStreamUntranslatedToChosenPortOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ports, SerialCashDrawerTest,
+    Ports, SerialCashDrawerOnScreenTest,
     ::testing::Values(SerialCase{"px9tester9x_Com1", &px9tester9xBuild(), "", "com1"},
                       SerialCase{"px9tester9x_TypedCom2", &px9tester9xBuild(), "COM2", "com2"},
                       // COM1 is the alias com5, which the program itself links to /dev/ttyS0.
@@ -106,9 +106,9 @@ void PrintTo(const ParallelCase& test, std::ostream* out)
     *out << test.label;
 }
 
-class ParallelCashDrawerTest : public DesktopTest, public ::testing::WithParamInterface<ParallelCase> {};
+class ParallelCashDrawerOnScreenTest : public DesktopTest, public ::testing::WithParamInterface<ParallelCase> {};
 
-TEST_P(ParallelCashDrawerTest, SendsDrawerStreamToChosenPrinterOnly)
+TEST_P(ParallelCashDrawerOnScreenTest, SendsDrawerStreamToChosenPrinterOnly)
 {
     const ParallelCase& test = GetParam();
     std::map<std::string, std::unique_ptr<Fifo>> printers;
@@ -144,7 +144,7 @@ TEST_P(ParallelCashDrawerTest, SendsDrawerStreamToChosenPrinterOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Printers, ParallelCashDrawerTest,
+    Printers, ParallelCashDrawerOnScreenTest,
     ::testing::Values(ParallelCase{"px9tester9x_Lpt1", &px9tester9xBuild(), "", "lpt1"},
                       ParallelCase{"px9tester9x_TypedLpt2", &px9tester9xBuild(), "LPT2", "lpt2"},
                       ParallelCase{"px9tester_Lpt1", &px9testerBuild(), "", "lpt1"}),
@@ -160,11 +160,11 @@ void PrintTo(const PortTextCase& test, std::ostream* out)
     *out << test.label;
 }
 
-class PortTextTest : public DesktopTest, public ::testing::WithParamInterface<PortTextCase> {};
+class PortTextOnScreenTest : public DesktopTest, public ::testing::WithParamInterface<PortTextCase> {};
 
 // A port list's text counts only when it names a port exactly; any other
 // text is no port at all, which is not a failure either.
-TEST_P(PortTextTest, SendsNothingWhenTextIsNotExactlyAPortName)
+TEST_P(PortTextOnScreenTest, SendsNothingWhenTextIsNotExactlyAPortName)
 {
     const auto serial = serialPort();
     runtime_.link("com1", serial->slavePath());
@@ -190,7 +190,7 @@ TEST_P(PortTextTest, SendsNothingWhenTextIsNotExactlyAPortName)
     EXPECT_EQ(tester.errorOutput().find("px9tester9x:"), std::string::npos) << tester.errorOutput();
 }
 
-INSTANTIATE_TEST_SUITE_P(NotAPort, PortTextTest,
+INSTANTIATE_TEST_SUITE_P(NotAPort, PortTextOnScreenTest,
                          ::testing::Values(PortTextCase{"LowerCase", "com1"}, PortTextCase{"MixedCase", "Com1"},
                                            PortTextCase{"TrailingBlank", "COM1 "}),
                          [](const auto& info) { return info.param.label; });
