@@ -6,6 +6,7 @@
 // is the alias com5 -> /dev/ttyS0), so that no fault of the program can
 // reach the machine's own serial port.
 #include "TesterSession.h"
+#include "TestRows.h"
 
 #include <map>
 #include <termios.h>
@@ -13,6 +14,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using px9test::PrintTo;
 
 termios settingsOf(int fd)
 {
@@ -30,16 +33,11 @@ std::unique_ptr<PseudoTerminal> serialPort()
 }
 
 struct SerialCase {
-    std::string label;
+    std::string name;
     const Build* build;
     std::string typedPort;  // empty: the list keeps its first entry, "COM1"
     std::string receiver;   // "com1", "com2", or "ttyS0" (the stand-in)
 };
-
-void PrintTo(const SerialCase& test, std::ostream* out)
-{
-    *out << test.label;
-}
 
 class SerialCashDrawerOnScreenTest : public DesktopTest, public ::testing::WithParamInterface<SerialCase> {};
 
@@ -92,19 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SerialCase{"px9tester9x_TypedCom2", &px9tester9xBuild(), "COM2", "com2"},
                       // COM1 is the alias com5, which the program itself links to /dev/ttyS0.
                       SerialCase{"px9tester_Com1ThroughAlias", &px9testerBuild(), "", "ttyS0"}),
-    [](const auto& info) { return info.param.label; });
+    px9test::rowName);
 
 struct ParallelCase {
-    std::string label;
+    std::string name;
     const Build* build;
     std::string typedLPort;  // empty: the list keeps its first entry, "LPT1"
     std::string receiver;    // "lpt1" or "lpt2"
 };
-
-void PrintTo(const ParallelCase& test, std::ostream* out)
-{
-    *out << test.label;
-}
 
 class ParallelCashDrawerOnScreenTest : public DesktopTest, public ::testing::WithParamInterface<ParallelCase> {};
 
@@ -148,17 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ParallelCase{"px9tester9x_Lpt1", &px9tester9xBuild(), "", "lpt1"},
                       ParallelCase{"px9tester9x_TypedLpt2", &px9tester9xBuild(), "LPT2", "lpt2"},
                       ParallelCase{"px9tester_Lpt1", &px9testerBuild(), "", "lpt1"}),
-    [](const auto& info) { return info.param.label; });
+    px9test::rowName);
 
 struct PortTextCase {
-    std::string label;
+    std::string name;
     std::string text;
 };
-
-void PrintTo(const PortTextCase& test, std::ostream* out)
-{
-    *out << test.label;
-}
 
 class PortTextOnScreenTest : public DesktopTest, public ::testing::WithParamInterface<PortTextCase> {};
 
@@ -193,6 +181,6 @@ TEST_P(PortTextOnScreenTest, SendsNothingWhenTextIsNotExactlyAPortName)
 INSTANTIATE_TEST_SUITE_P(NotAPort, PortTextOnScreenTest,
                          ::testing::Values(PortTextCase{"LowerCase", "com1"}, PortTextCase{"MixedCase", "Com1"},
                                            PortTextCase{"TrailingBlank", "COM1 "}),
-                         [](const auto& info) { return info.param.label; });
+                         px9test::rowName);
 
 } // namespace

@@ -3,6 +3,7 @@
 // program's name; once it is dismissed the program ends with status 1, and
 // the same text is on stderr, naming the device and its host path.
 #include "TesterSession.h"
+#include "TestRows.h"
 
 #include <sys/file.h>
 
@@ -10,21 +11,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using px9test::PrintTo;
+
 enum class Port { Missing, HeldByAnotherProgram };
 
 struct FailureCase {
-    std::string label;
+    std::string name;
     const Build* build;
     std::string option;  // "Option1" serial (COM1), "Option2" parallel (LPT1)
     std::string entry;   // the device-name entry the choice reaches
     Port port;
     std::string reason;  // part of the system's reason or the hint
 };
-
-void PrintTo(const FailureCase& test, std::ostream* out)
-{
-    *out << test.label;
-}
 
 class FailureTest : public DesktopTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -81,6 +79,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "in use"},
         FailureCase{"px9tester_MissingLpt1", &px9testerBuild(), "Option2", "lpt1", Port::Missing,
                     "No such file or directory"}),
-    [](const auto& info) { return info.param.label; });
+    px9test::rowName);
 
 } // namespace

@@ -1,9 +1,12 @@
 // Which port a test writes to, for both builds.
 #include "PortTarget.h"
+#include "TestRows.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using px9test::PrintTo;
 
 struct SerialCase {
     std::string name;
@@ -41,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SerialCase{"LeadingBlank", " COM1", true, 4, std::nullopt},
                     SerialCase{"FifthPort", "COM5", true, 0, std::nullopt},
                     SerialCase{"Empty", "", true, 0, std::nullopt}),
-    [](const auto& info) { return info.param.name; });
+    px9test::rowName);
 
 struct ParallelCase {
     std::string name;
@@ -71,6 +74,6 @@ INSTANTIATE_TEST_SUITE_P(Names, ParallelResolution,
                                          ParallelCase{"Hidden", "LPT1", false, std::nullopt},
                                          ParallelCase{"LowerCase", "lpt1", true, std::nullopt},
                                          ParallelCase{"WithColon", "LPT1:", true, std::nullopt}),
-                         [](const auto& info) { return info.param.name; });
+                         px9test::rowName);
 
 } // namespace

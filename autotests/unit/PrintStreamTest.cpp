@@ -4,6 +4,7 @@
 #include "FailureOf.h"
 #include "PrintTest.h"
 #include "TestDevices.h"
+#include "TestRows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@ using namespace std::chrono_literals;
 using testing::HasSubstr;
 
 namespace {
+
+using px9test::PrintTo;
 
 std::string printStream(const std::string& lineBytes, int lines)
 {
@@ -95,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"HalfRoundsUp", false, "3.5", kDefaultText, 4},
                     StreamCase{"Blanks", true, " 7 ", kDefaultText, 7},
                     StreamCase{"EmptyLine", false, "2", "", 2}),
-    [](const auto& info) { return info.param.name; });
+    px9test::rowName);
 
 TEST_F(PrintStreamTest, DefaultTextIs35BytesAndSevenLineFeeds)
 {
@@ -166,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"EmptySpeed", true, "1", "", "the speed \"\""},
                     RefusalCase{"SpeedWithBlank", true, "1", "9600 ", "the speed \"9600 \""},
                     RefusalCase{"SpeedNotInTable", true, "1", "12345", "the speed \"12345\""}),
-    [](const auto& info) { return info.param.name; });
+    px9test::rowName);
 
 TEST_F(PrintStreamTest, TestsInTurnEachOpenAndCloseThePort)
 {

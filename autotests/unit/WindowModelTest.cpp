@@ -1,5 +1,6 @@
 // The window model's port states, driven through its events alone.
 #include "WindowModel.h"
+#include "TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace {
+
+using px9test::PrintTo;
 
 struct Flags {
     bool shown, enabled;
@@ -73,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"SerialAfterParallelHasNoHandshake", {load, serial, pickHand, parallel, serial}, kSerial},
         StateCase{"HandshakeCannotBePickedOutsideSerial", {load, pickHand}, kNone},
         StateCase{"ParallelTwice", {load, parallel, parallel}, kParallel}),
-    [](const auto& info) { return info.param.name; });
+    px9test::rowName);
 
 TEST(WindowModel, ControlsAsDesigned)
 {
