@@ -71,7 +71,7 @@ TEST_P(SerialCashDrawerOnScreenTest, SendsDrawerStreamUntranslatedToChosenPortOn
     EXPECT_TRUE(tester.exitsWith(0));
     for (const auto& [name, port] : ports) {
         if (name != test.receiver) {
-            EXPECT_EQ(hexBytes(port->readAvailable(50ms)), "") << "written to " << name;
+            EXPECT_EQ(hexBytes(port->readAvailable()), "") << "written to " << name;
         }
     }
 
@@ -130,10 +130,10 @@ TEST_P(ParallelCashDrawerOnScreenTest, SendsDrawerStreamToChosenPrinterOnly)
     EXPECT_TRUE(tester.exitsWith(0));
     for (const auto& [name, printer] : printers) {
         if (name != test.receiver) {
-            EXPECT_EQ(hexBytes(printer->readAvailable(50ms)), "") << "written to " << name;
+            EXPECT_EQ(hexBytes(printer->readAvailable()), "") << "written to " << name;
         }
     }
-    EXPECT_EQ(hexBytes(serial->readAvailable(50ms)), "") << "written to the serial port";
+    EXPECT_EQ(hexBytes(serial->readAvailable()), "") << "written to the serial port";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,7 +174,7 @@ TEST_P(PortTextOnScreenTest, SendsNothingWhenTextIsNotExactlyAPortName)
     EXPECT_TRUE(tester.running());
     tester.click("Command5");
     EXPECT_TRUE(tester.exitsWith(0));
-    EXPECT_EQ(hexBytes(serial->readAvailable(50ms)), "");
+    EXPECT_EQ(hexBytes(serial->readAvailable()), "");
     EXPECT_EQ(tester.errorOutput().find("px9tester9x:"), std::string::npos) << tester.errorOutput();
 }
 

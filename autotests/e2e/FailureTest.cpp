@@ -67,7 +67,7 @@ TEST_P(FailureTest, ShowsMessageBoxThenExitsWithOne)
     const std::string failure = stderrText.substr(line);
     for (const std::string& part : {test.entry, hostPath, test.reason})
         EXPECT_NE(failure.find(part), std::string::npos) << "\"" << part << "\" not in: " << failure;
-    EXPECT_EQ(hexBytes(tty.readAvailable(50ms)), "");
+    EXPECT_EQ(hexBytes(tty.readAvailable()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

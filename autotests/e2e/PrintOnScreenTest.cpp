@@ -67,7 +67,7 @@ TEST_F(PrintOnScreenTest, ParallelPrintRoundsTheCountAndFeedsThePaper)
     EXPECT_EQ(hexBytes(receiveStream(printer, expected.size())), hexBytes(expected)) << tester.errorOutput();
     tester.click("Command5");
     EXPECT_TRUE(tester.exitsWith(0));
-    EXPECT_EQ(hexBytes(ttyS0.readAvailable(50ms)), "");
+    EXPECT_EQ(hexBytes(ttyS0.readAvailable()), "");
 }
 
 TEST_F(PrintOnScreenTest, ACountThatIsNotANumberSendsNothingAndEnds)
@@ -86,7 +86,7 @@ TEST_F(PrintOnScreenTest, ACountThatIsNotANumberSendsNothingAndEnds)
     tester.dismissMessageBox(*box);
     EXPECT_TRUE(tester.exitsWith(1));
     EXPECT_NE(tester.errorOutput().find("\"abc\" is not a number"), std::string::npos) << tester.errorOutput();
-    EXPECT_EQ(hexBytes(port.readAvailable(50ms)), "");
+    EXPECT_EQ(hexBytes(port.readAvailable()), "");
 }
 
 } // namespace

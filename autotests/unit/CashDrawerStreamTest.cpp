@@ -35,9 +35,9 @@ protected:
     {
         std::vector<std::string> all;
         for (auto& pty : serial)
-            all.push_back(pty->readAvailable(std::chrono::milliseconds(20)));
+            all.push_back(pty->readAvailable());
         for (auto& fifo : parallel)
-            all.push_back(fifo->readAvailable(std::chrono::milliseconds(20)));
+            all.push_back(fifo->readAvailable());
         return all;
     }
 
