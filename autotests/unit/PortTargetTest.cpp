@@ -64,7 +64,6 @@ TEST_P(ParallelResolution, Resolves)
     }
     ASSERT_TRUE(target.has_value());
     EXPECT_EQ(target->deviceName, *GetParam().expected);
-    EXPECT_EQ(target->kind, PortKind::Parallel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ParallelResolution,

@@ -124,7 +124,7 @@ TEST_F(PrintStreamTest, HandshakeOnlyWhenHandIsEnabledAndSelected)
 {
     chooseSerial();
     EXPECT_EQ(handshakeChosen(window), Handshake::None);
-    window.clickHandshake(window.Hand);
+    window.clickHand();
     EXPECT_EQ(handshakeChosen(window), Handshake::RtsCts);
     window.editText(window.Speed, "19200");
     run();
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrintStreamTest, TestsInTurnEachOpenAndCloseThePort)
 {
     chooseSerial();
-    window.clickHandshake(window.Hand);
+    window.clickHand();
     run();
     run();
     runCashDrawerTest(window, PrinterPorts{DeviceFolder::forCurrentUser(), 0});

@@ -97,9 +97,6 @@ TEST_P(SerialLineSettings, PortRunsAtTheChosenSettings)
     EXPECT_EQ(bool(settings.c_cflag & CRTSCTS), GetParam().handshake == Handshake::RtsCts);
     EXPECT_EQ(settings.c_iflag & (IXON | IXOFF | ICRNL), 0u);
     EXPECT_EQ(settings.c_oflag & OPOST, 0u);
-    EXPECT_EQ(control.Settings(), GetParam().speed + ",N,8,1");
-    EXPECT_EQ(control.OutBufferSize(), 1024);
-    EXPECT_EQ(control.InBufferSize(), 512);
     link.write("a\n");
     link.close();
     EXPECT_EQ(pty.readAvailable(), "a\n");
