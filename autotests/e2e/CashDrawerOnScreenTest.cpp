@@ -49,17 +49,13 @@ TEST_P(SerialCashDrawerOnScreenTest, SendsDrawerStreamUntranslatedToChosenPortOn
         ports[name] = serialPort();
     runtime_.link("com1", ports["com1"]->slavePath());
     runtime_.link("com2", ports["com2"]->slavePath());
-    std::optional<std::string> ttyS0;
-    if (reachesTtyS0(*test.build)) {
-        if (const auto reason = privateTtyS0Unavailable(ports["ttyS0"]->slavePath()))
-            GTEST_SKIP() << *reason;
-        ttyS0 = ports["ttyS0"]->slavePath();
-    }
+    if (const auto reason = standInUnavailable(*test.build))
+        GTEST_SKIP() << *reason;
     PseudoTerminal& receiver = *ports.at(test.receiver);
     const termios before = settingsOf(receiver.slave());
     ASSERT_EQ(before.c_oflag & (OPOST | ONLCR), tcflag_t(OPOST | ONLCR));
 
-    TesterSession tester(desktop(), *test.build, runtime_.path(), ttyS0);
+    TesterSession tester(desktop(), *test.build, runtime_.path(), ports["ttyS0"]->slavePath());
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option1");
     if (!test.typedPort.empty())
@@ -111,14 +107,10 @@ TEST_P(ParallelCashDrawerOnScreenTest, SendsDrawerStreamToChosenPrinterOnly)
     }
     const auto serial = serialPort();
     runtime_.link("com1", serial->slavePath());
-    std::optional<std::string> ttyS0;
-    if (reachesTtyS0(*test.build)) {
-        if (const auto reason = privateTtyS0Unavailable(serial->slavePath()))
-            GTEST_SKIP() << *reason;
-        ttyS0 = serial->slavePath();
-    }
+    if (const auto reason = standInUnavailable(*test.build))
+        GTEST_SKIP() << *reason;
 
-    TesterSession tester(desktop(), *test.build, runtime_.path(), ttyS0);
+    TesterSession tester(desktop(), *test.build, runtime_.path(), serial->slavePath());
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option2");
     if (!test.typedLPort.empty())

@@ -38,14 +38,10 @@ TEST_P(FailureTest, ShowsMessageBoxThenExitsWithOne)
     runtime_.link(test.entry, hostPath);
     // The pseudo-terminal also stands in for /dev/ttyS0 where that can be
     // reached, so that nothing the program writes goes unseen.
-    std::optional<std::string> ttyS0;
-    if (reachesTtyS0(*test.build)) {
-        if (const auto reason = privateTtyS0Unavailable(tty.slavePath()))
-            GTEST_SKIP() << *reason;
-        ttyS0 = tty.slavePath();
-    }
+    if (const auto reason = standInUnavailable(*test.build))
+        GTEST_SKIP() << *reason;
 
-    TesterSession tester(desktop(), *test.build, runtime_.path(), ttyS0);
+    TesterSession tester(desktop(), *test.build, runtime_.path(), tty.slavePath());
     ASSERT_TRUE(tester.showsWindow());
     tester.click(test.option);
     tester.click("Command1");

@@ -10,14 +10,6 @@ namespace {
 
 const std::string kDefaultLine = "Welcome for you to use our products";
 
-std::string printStream(const std::string& line, int count)
-{
-    std::string stream;
-    for (int i = 0; i < count; ++i)
-        stream += line + "\n";
-    return stream + std::string(6, '\n');
-}
-
 class PrintOnScreenTest : public DesktopTest {};
 
 TEST_F(PrintOnScreenTest, SerialPrintRunsAtTheChosenSpeedAndHandshake)
@@ -53,7 +45,7 @@ TEST_F(PrintOnScreenTest, ParallelPrintRoundsTheCountAndFeedsThePaper)
     Fifo printer(runtime_.path() / "lpt2.fifo");
     runtime_.link("lpt2", printer.path());
     PseudoTerminal ttyS0;  // stands in for the alias com5 -> /dev/ttyS0
-    if (const auto reason = privateTtyS0Unavailable(ttyS0.slavePath()))
+    if (const auto reason = standInUnavailable(px9testerBuild()))
         GTEST_SKIP() << *reason;
 
     TesterSession tester(desktop(), px9testerBuild(), runtime_.path(), ttyS0.slavePath());

@@ -1,6 +1,7 @@
 // The cash drawer test from the window's state to the bytes on the device.
 #include "CashDrawerTest.h"
 #include "Failure.h"
+#include "PrinterStreams.h"
 #include "PrinterTests.h"
 #include "TestDevices.h"
 
@@ -8,10 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const std::string kDrawerStream = std::string("\x1B\x70\x00\x3C\xFF", 5)
-    + "\xC7\xAE\xCF\xE4\xB4\xF2\xBF\xAA\xB3\xC9\xB9\xA6\xA3\xAC\xBB\xB6\xD3\xAD\xCA\xB9\xD3\xC3"
-      "Kestrova\xB4\xF2\xD3\xA1\xCF\xB5\xC1\xD0\n\n";
 
 // A window in both builds, its serial ports com1..com8 and lpt1/lpt2 on
 // devices of the test's own.
@@ -62,7 +59,7 @@ TEST_P(CashDrawerStreamTest, SerialPortGetsTheStreamInEachBuild)
     window.clickOption1();
     window.editText(window.Port, "COM4");
     run();
-    EXPECT_EQ(received(), onlyOn(3 + std::size_t(offset()), kDrawerStream));
+    EXPECT_EQ(received(), onlyOn(3 + std::size_t(offset()), drawerStream()));
 }
 
 TEST_P(CashDrawerStreamTest, ParallelPortGetsTheStreamOnly)
@@ -70,7 +67,7 @@ TEST_P(CashDrawerStreamTest, ParallelPortGetsTheStreamOnly)
     window.clickOption2();
     window.editText(window.LPort, "LPT2");
     run();
-    EXPECT_EQ(received(), onlyOn(9, kDrawerStream));
+    EXPECT_EQ(received(), onlyOn(9, drawerStream()));
 }
 
 TEST_P(CashDrawerStreamTest, TwoClicksSendTheWholeStreamTwice)
@@ -78,7 +75,7 @@ TEST_P(CashDrawerStreamTest, TwoClicksSendTheWholeStreamTwice)
     window.clickOption1();
     run();
     run();
-    EXPECT_EQ(received(), onlyOn(std::size_t(offset()), kDrawerStream + kDrawerStream));
+    EXPECT_EQ(received(), onlyOn(std::size_t(offset()), drawerStream() + drawerStream()));
 }
 
 TEST_P(CashDrawerStreamTest, TextsThatNameNoPortSendNothing)

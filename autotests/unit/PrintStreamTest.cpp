@@ -3,6 +3,7 @@
 #include "Cp936.h"
 #include "FailureOf.h"
 #include "PrintTest.h"
+#include "PrinterStreams.h"
 #include "TestDevices.h"
 #include "TestRows.h"
 
@@ -17,14 +18,6 @@ using testing::HasSubstr;
 namespace {
 
 using px9test::PrintTo;
-
-std::string printStream(const std::string& lineBytes, int lines)
-{
-    std::string stream;
-    for (int i = 0; i < lines; ++i)
-        stream += lineBytes + "\n";
-    return stream + std::string(6, '\n');
-}
 
 // A window on com2 and lpt1, each a device of the test's own.
 class PrintStreamTest : public testing::Test {
@@ -180,8 +173,7 @@ TEST_F(PrintStreamTest, TestsInTurnEachOpenAndCloseThePort)
     runCashDrawerTest(window, PrinterPorts{DeviceFolder::forCurrentUser(), 0});
     run();
     const std::string line = printStream(kDefaultText, 1);
-    const std::string drawer = std::string(kDrawerKick) + encodeCp936(kDrawerConfirmation) + "\n\n";
-    EXPECT_EQ(serialPort.readAvailable(), line + line + drawer + line);
+    EXPECT_EQ(serialPort.readAvailable(), line + line + drawerStream() + line);
     EXPECT_FALSE(control.PortOpen());
 }
 
