@@ -79,18 +79,11 @@ for program in "$root"/usr/bin/*; do
   fi
 done
 
-# A private X server; it takes a free display number itself and writes it
-# to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp \
-  3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+# A private X server from the tests' shared launcher, which prints the
+# display once a client can connect and stops the server when terminated.
+exec {xvfb_out}< <(exec "$build/autotests/support/px9_xvfb" 2>"$scratch/xvfb.log")
 xvfb_pid=$!
-for _ in $(seq 100); do
-  grep -q '^[0-9][0-9]*$' "$scratch/display" 2>/dev/null && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
-  sleep 0.1
-done
-grep -q '^[0-9][0-9]*$' "$scratch/display" || fail "Xvfb gave no display number"
-display=:$(cat "$scratch/display")
+read -r display <&"$xvfb_out" || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
 echo "Xvfb on $display"
 
 # Each desktop entry's program, started from the unpacked root with nothing

@@ -3,6 +3,8 @@
 // over alternating starts under a private Xvfb; prints medians and ratios.
 //
 //   px9_startup_benchmark <tester> <bare-window> [rounds]   (default 9 rounds)
+#include "VirtualDisplay.h"
+
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -10,7 +12,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -26,32 +30,6 @@ struct Sample {
     double seconds;
     long residentKiB;
 };
-
-pid_t startXvfb(std::string& display)
-{
-    for (int number = 90; number < 120; ++number) {
-        if (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0)
-            continue;
-        display = ":" + std::to_string(number);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-noreset", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 100; ++i) {
-            if (Display* probe = XOpenDisplay(display.c_str())) {
-                XCloseDisplay(probe);
-                return pid;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-    std::fprintf(stderr, "could not start Xvfb\n");
-    std::exit(1);
-}
 
 long residentKiB(pid_t pid)
 {
@@ -118,8 +96,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 9;
-    std::string display;
-    const pid_t xvfb = startXvfb(display);
+    std::optional<VirtualDisplay> server;
+    try {
+        server.emplace();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
+    const std::string& display = server->name();
     setenv("DISPLAY", display.c_str(), 1);
     Display* x = XOpenDisplay(display.c_str());
 
@@ -134,8 +118,7 @@ int main(int argc, char** argv)
         bare.push_back(measure(x, argv[2], runtimeDir));
     }
     XCloseDisplay(x);
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
+    server.reset();
     std::system(("rm -rf '" + runtimeDir + "'").c_str());
 
     const auto seconds = [](const Sample& s) { return s.seconds; };

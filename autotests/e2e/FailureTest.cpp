@@ -3,6 +3,7 @@
 // program's name; once it is dismissed the program ends with status 1, and
 // the same text is on stderr, naming the device and its host path.
 #include "TesterSession.h"
+#include "TestRows.h"
 
 #include <sys/file.h>
 
@@ -10,21 +11,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using px9test::PrintTo;
+
 enum class Port { Missing, HeldByAnotherProgram };
 
 struct FailureCase {
-    std::string label;
+    std::string name;
     const Build* build;
     std::string option;  // "Option1" serial (COM1), "Option2" parallel (LPT1)
     std::string entry;   // the device-name entry the choice reaches
     Port port;
     std::string reason;  // part of the system's reason or the hint
 };
-
-void PrintTo(const FailureCase& test, std::ostream* out)
-{
-    *out << test.label;
-}
 
 class FailureTest : public DesktopTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -40,14 +38,10 @@ TEST_P(FailureTest, ShowsMessageBoxThenExitsWithOne)
     runtime_.link(test.entry, hostPath);
     // The pseudo-terminal also stands in for /dev/ttyS0 where that can be
     // reached, so that nothing the program writes goes unseen.
-    std::optional<std::string> ttyS0;
-    if (reachesTtyS0(*test.build)) {
-        if (const auto reason = privateTtyS0Unavailable(tty.slavePath()))
-            GTEST_SKIP() << *reason;
-        ttyS0 = tty.slavePath();
-    }
+    if (const auto reason = standInUnavailable(*test.build))
+        GTEST_SKIP() << *reason;
 
-    TesterSession tester(desktop(), *test.build, runtime_.path(), ttyS0);
+    TesterSession tester(desktop(), *test.build, runtime_.path(), tty.slavePath());
     ASSERT_TRUE(tester.showsWindow());
     tester.click(test.option);
     tester.click("Command1");
@@ -69,7 +63,7 @@ TEST_P(FailureTest, ShowsMessageBoxThenExitsWithOne)
     const std::string failure = stderrText.substr(line);
     for (const std::string& part : {test.entry, hostPath, test.reason})
         EXPECT_NE(failure.find(part), std::string::npos) << "\"" << part << "\" not in: " << failure;
-    EXPECT_EQ(hexBytes(tty.readAvailable(50ms)), "");
+    EXPECT_EQ(hexBytes(tty.readAvailable()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,6 +75,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "in use"},
         FailureCase{"px9tester_MissingLpt1", &px9testerBuild(), "Option2", "lpt1", Port::Missing,
                     "No such file or directory"}),
-    [](const auto& info) { return info.param.label; });
+    px9test::rowName);
 
 } // namespace

@@ -3,6 +3,7 @@
 // folder before it shows and stay after exit, and both ways out end with
 // status 0.
 #include "TesterSession.h"
+#include "TestRows.h"
 
 #include <map>
 
@@ -10,20 +11,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using px9test::PrintTo;
+
 enum class ExitWay { ExitButton, CloseBox };
 enum class Folder { Missing, WithStaleEntries };
 
 struct StartupCase {
-    std::string label;
+    std::string name;
     const Build* build;
     ExitWay exitWay;
     Folder folder;
 };
-
-void PrintTo(const StartupCase& test, std::ostream* out)
-{
-    *out << test.label;
-}
 
 // Entry name -> where the link points.
 std::map<std::string, std::string> linksIn(const fs::path& folder)
@@ -75,6 +73,6 @@ INSTANTIATE_TEST_SUITE_P(
                       StartupCase{"px9tester9x_CloseBox", &px9tester9xBuild(), ExitWay::CloseBox, Folder::Missing},
                       StartupCase{"px9tester_ExitButton", &px9testerBuild(), ExitWay::ExitButton, Folder::Missing},
                       StartupCase{"px9tester_CloseBox", &px9testerBuild(), ExitWay::CloseBox, Folder::WithStaleEntries}),
-    [](const auto& info) { return info.param.label; });
+    px9test::rowName);
 
 } // namespace

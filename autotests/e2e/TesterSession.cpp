@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <termios.h>
 
 namespace fs = std::filesystem;
@@ -22,9 +21,32 @@ const Build& px9testerBuild()
     return build;
 }
 
+namespace {
+
+// px9tester links its aliases COM5-COM8 to /dev/ttyS0-3 at start-up and
+// serves COM1 as COM5.
 bool reachesTtyS0(const Build& build)
 {
     return build.deliverable.serialOffset != 0;
+}
+
+} // namespace
+
+std::optional<std::string> standInUnavailable(const Build& build)
+{
+    if (!reachesTtyS0(build))
+        return std::nullopt;
+    // Tried once, with /dev/null as the stand-in, in a namespace that ends with the shell.
+    static const std::optional<std::string> reason = []() -> std::optional<std::string> {
+        if (!fs::exists("/dev/ttyS0"))
+            return "this machine has no /dev/ttyS0 to bind a stand-in over";
+        const CommandResult tried = runCommand({"unshare", "--mount", "--propagation", "private", "sh", "-c",
+                                                "mount --bind /dev/null /dev/ttyS0"});
+        if (!tried.succeeded())
+            return "a private mount namespace is not permitted here: " + tried.out;
+        return std::nullopt;
+    }();
+    return reason;
 }
 
 std::pair<int, int> centreOf(const WindowLayout& layout, const std::string& control)
@@ -39,17 +61,6 @@ std::pair<int, int> centreOf(const WindowLayout& layout, const std::string& cont
         container = frame.container;
     }
     return {x, y};
-}
-
-std::string drawerStream()
-{
-    // "钱箱打开成功，欢迎使用Kestrova打印系列" in code page 936.
-    static const unsigned char confirmation[] = {
-        0xC7, 0xAE, 0xCF, 0xE4, 0xB4, 0xF2, 0xBF, 0xAA, 0xB3, 0xC9, 0xB9, 0xA6, 0xA3, 0xAC, 0xBB, 0xB6,
-        0xD3, 0xAD, 0xCA, 0xB9, 0xD3, 0xC3, 'K',  'e',  's',  't',  'r',  'o',  'v',  'a',  0xB4, 0xF2,
-        0xD3, 0xA1, 0xCF, 0xB5, 0xC1, 0xD0};
-    return std::string("\x1B\x70\x00\x3C\xFF", 5) + std::string(std::begin(confirmation), std::end(confirmation))
-        + "\n\n";
 }
 
 std::string hexBytes(std::string_view bytes)
@@ -96,13 +107,13 @@ void DesktopTest::SetUp()
 }
 
 TesterSession::TesterSession(const Desktop& desktop, const Build& build, const fs::path& scratch,
-                             std::optional<std::string> ttyS0)
+                             const std::string& ttyS0StandIn)
     : desktop_(desktop), build_(build), stderrPath_(scratch / (build.label + ".stderr"))
 {
     std::vector<std::string> argv{build.program};
-    if (ttyS0)
+    if (reachesTtyS0(build) && !ttyS0StandIn.empty())
         argv = {"unshare", "--mount", "--propagation", "private", "sh", "-c",
-                "mount --bind \"$0\" /dev/ttyS0 && exec \"$1\"", *ttyS0, build.program};
+                "mount --bind \"$0\" /dev/ttyS0 && exec \"$1\"", ttyS0StandIn, build.program};
     process_ = std::make_unique<ChildProcess>(
         argv, Environment{{"DISPLAY", desktop.display()}, {"QT_QPA_PLATFORM", "xcb"}}, scratch / (build.label + ".stdout"),
         stderrPath_);
@@ -115,7 +126,7 @@ TesterSession::TesterSession(const Desktop& desktop, const Build& build, const f
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "no window titled \"" << build_.caption << "\"; the program "
-                                         << describeWaitStatus(process_->waitForExit(0ms)) << "; stderr: "
+                                         << process_->describeEnd() << "; stderr: "
                                          << errorOutput();
 }
 
@@ -148,13 +159,12 @@ void TesterSession::dismissMessageBox(WindowId box)
     desktop_.press(box, {"Return"});
 }
 
-::testing::AssertionResult TesterSession::exitsWith(int code, std::chrono::milliseconds timeout)
+::testing::AssertionResult TesterSession::exitsWith(int status, std::chrono::milliseconds timeout)
 {
-    const std::optional<int> status = process_->waitForExit(timeout);
-    if (status && WIFEXITED(*status) && WEXITSTATUS(*status) == code)
+    if (process_->waitForExit(timeout) && process_->exitedWith(status))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << build_.label << " " << describeWaitStatus(status) << " (expected exit status "
-                                         << code << "); stderr: " << errorOutput();
+    return ::testing::AssertionFailure() << build_.label << " " << process_->describeEnd()
+                                         << " (expected exit status " << status << "); stderr: " << errorOutput();
 }
 
 std::string TesterSession::errorOutput() const
@@ -163,17 +173,6 @@ std::string TesterSession::errorOutput() const
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::optional<std::string> privateTtyS0Unavailable(const std::string& standIn)
-{
-    if (!fs::exists("/dev/ttyS0"))
-        return "this machine has no /dev/ttyS0 to bind a stand-in over";
-    const CommandResult tried = runCommand({"unshare", "--mount", "--propagation", "private", "sh", "-c",
-                                            "mount --bind \"$0\" /dev/ttyS0", standIn});
-    if (!tried.succeeded())
-        return "a private mount namespace is not permitted here: " + tried.out;
-    return std::nullopt;
 }
 
 void enableOutputProcessing(int ttyFd)

@@ -1,19 +1,44 @@
-// TesterSession: one run of a real deliverable on the suite's virtual
-// display, driven by its controls' designer names. Where controls sit comes
-// from the build's layout table, so the clicks follow the window as built.
+// The end-to-end harness: the real programs on a private X display, driven
+// by their controls' designer names, writing to devices the test owns.
+//
+//   class CashDrawerExample : public DesktopTest {};  // one Xvfb per suite, a scratch folder per test
+//
+//   TEST_F(CashDrawerExample, DrawerStreamReachesCom1)
+//   {
+//       PseudoTerminal com1;                        // TestDevices.h: ptys and FIFOs of the test's own
+//       runtime_.link("com1", com1.slavePath());    // the program's COM1 is that pty
+//       const Build& build = px9tester9xBuild();
+//       if (const auto reason = standInUnavailable(build))
+//           GTEST_SKIP() << *reason;
+//       TesterSession tester(desktop(), build, runtime_.path(), com1.slavePath());
+//       ASSERT_TRUE(tester.showsWindow());
+//       tester.click("Option1");                    // names from the build's layout table
+//       tester.typeInto("Port", "COM1");
+//       tester.click("Command1");
+//       EXPECT_EQ(hexBytes(receiveStream(com1, drawerStream().size())), hexBytes(drawerStream()));
+//       tester.click("Command5");
+//       EXPECT_TRUE(tester.exitsWith(0));
+//   }
+//
+// px9tester links its alias COM5 (its COM1) to /dev/ttyS0 at start-up, so a
+// run of it gets a stand-in bound over /dev/ttyS0 in a mount namespace of
+// its own; standInUnavailable says when this machine cannot do that.
 #pragma once
 
 #include "Deliverable.h"
 #include "Desktop.h"
+#include "PrinterStreams.h"
 #include "TestDevices.h"
+#include "VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
 struct Build {
-    std::string label;        // for test names
+    std::string label;        // for file names
     std::string program;      // path of the executable
     std::string caption;      // the window's title as the operator sees it
     int width = 0, height = 0;  // client area, pixels
@@ -23,18 +48,14 @@ struct Build {
 const Build& px9tester9xBuild();
 const Build& px9testerBuild();
 
-// Whether a run of the build could reach /dev/ttyS0: px9tester links its
-// aliases COM5-COM8 to /dev/ttyS0-3 at start-up and serves COM1 as COM5.
-// Such runs go through a stand-in (see TesterSession).
-bool reachesTtyS0(const Build& build);
+// Why a run of build that opens a serial port cannot be made safe here: it
+// would reach /dev/ttyS0, and this machine does not allow a private mount
+// namespace to bind a stand-in over it. Empty when it can run.
+std::optional<std::string> standInUnavailable(const Build& build);
 
 // The centre of a control, in pixels from the window's top-left corner: a
 // frame's children are placed relative to the frame.
 std::pair<int, int> centreOf(const WindowLayout& layout, const std::string& control);
-
-// The device stream of the cash drawer test: kick the drawer, the
-// confirmation line in code page 936, and one more line feed.
-std::string drawerStream();
 
 // What a device receives: size bytes (waiting up to 15 s for them), then
 // whatever follows within a short quiet time, so that extra bytes show too.
@@ -48,8 +69,13 @@ std::string receiveStream(Device& device, std::size_t size)
 // Bytes as spaced hex pairs, so that a mismatch shows which byte differs.
 std::string hexBytes(std::string_view bytes);
 
+// Sets output processing on a tty as a freshly opened serial port has it
+// (OPOST | ONLCR: a line feed goes out as CR LF unless the writer turns it
+// off).
+void enableOutputProcessing(int ttyFd);
+
 // One Xvfb per test suite; every test gets its own device-name folder
-// (XDG_RUNTIME_DIR), which the programs it starts inherit.
+// (runtime_, set as XDG_RUNTIME_DIR), which the programs it starts inherit.
 class DesktopTest : public ::testing::Test {
 public:
     static void SetUpTestSuite();
@@ -67,21 +93,26 @@ private:
     static std::string startFailure_;
 };
 
+// One run of a build. It ends (killed if need be) when the session goes.
 class TesterSession {
 public:
-    // ttyS0: a path that stands in for /dev/ttyS0, bind-mounted over it in a
-    // mount namespace private to the program.
+    // scratch: where the program's stdout and stderr are kept. ttyS0StandIn:
+    // the device a build that reaches /dev/ttyS0 sees there instead (ignored
+    // for px9tester9x); leave it empty only for a run that opens no port.
     TesterSession(const Desktop& desktop, const Build& build, const std::filesystem::path& scratch,
-                  std::optional<std::string> ttyS0 = std::nullopt);
+                  const std::string& ttyS0StandIn = {});
 
     // Waits for the main window to show.
     ::testing::AssertionResult showsWindow(std::chrono::milliseconds timeout = 30s);
     WindowId window() const { return window_; }
 
+    // A click on the centre of a control, by designer name ("Option1",
+    // "Hand", "Command3").
     void click(const std::string& control);
     // Replaces the text of an editable list as the operator does: click into
     // it, select everything, type.
     void typeInto(const std::string& control, const std::string& text);
+    // Keys to the main window (xdotool names: "Return", "Tab", "ctrl+a").
     void press(const std::vector<std::string>& keys);
 
     // The failure box, a window of the program titled with exactly title.
@@ -90,7 +121,7 @@ public:
 
     bool running() { return process_->running(); }
     // Passes once the program ended with the given exit status within timeout.
-    ::testing::AssertionResult exitsWith(int code, std::chrono::milliseconds timeout = 20s);
+    ::testing::AssertionResult exitsWith(int status, std::chrono::milliseconds timeout = 20s);
     std::string errorOutput() const;
 
 private:
@@ -100,12 +131,3 @@ private:
     std::unique_ptr<ChildProcess> process_;
     WindowId window_ = 0;
 };
-
-// Whether this machine lets a program run in a private mount namespace with
-// a file bound over /dev/ttyS0; the reason when it does not.
-std::optional<std::string> privateTtyS0Unavailable(const std::string& standIn);
-
-// Sets output processing on a tty as a freshly opened serial port has it
-// (OPOST | ONLCR: a line feed goes out as CR LF unless the writer turns it
-// off).
-void enableOutputProcessing(int ttyFd);

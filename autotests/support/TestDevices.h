@@ -38,8 +38,10 @@ public:
     const std::string& slavePath() const { return slavePath_; }
     int master() const { return master_; }
     int slave() const { return slave_; }   // held open so the pty stays up between opens
-    // Everything that has arrived within the quiet period after the last byte.
-    std::string readAvailable(std::chrono::milliseconds quiet = std::chrono::milliseconds(100));
+    // Everything that has arrived, and whatever follows within quiet of the
+    // last byte. With no quiet (the default) it takes what is there and
+    // returns: right for a writer that has already finished.
+    std::string readAvailable(std::chrono::milliseconds quiet = {});
     // Reads until exactly count bytes have arrived or the timeout passes.
     std::string readExactly(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
     void closeMaster();
@@ -59,7 +61,7 @@ public:
     Fifo& operator=(const Fifo&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::string readAvailable(std::chrono::milliseconds quiet = std::chrono::milliseconds(100));
+    std::string readAvailable(std::chrono::milliseconds quiet = {});  // as PseudoTerminal's
     std::string readExactly(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
     void closeReader();
 
@@ -68,5 +70,7 @@ private:
     int reader_ = -1;
 };
 
+// A pseudo-terminal's master sees a byte the slave's writer has handed over
+// at once: poll waits for the kernel's pending buffer work.
 std::string readAvailableFrom(int fd, std::chrono::milliseconds quiet);
 std::string readExactlyFrom(int fd, std::size_t count, std::chrono::milliseconds timeout);

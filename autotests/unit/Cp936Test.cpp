@@ -1,9 +1,12 @@
 // Known answers for the printer's text encoding.
 #include "Cp936.h"
+#include "TestRows.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using px9test::PrintTo;
 
 struct EncodingCase {
     std::string name;
@@ -33,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"LoneSurrogateBytes", "x\xED\xA0\x80y", "x???y"},
         EncodingCase{"CutSequenceAtEnd", "ok\xE6\xAC", "ok??"},
         EncodingCase{"Empty", "", ""}),
-    [](const auto& info) { return info.param.name; });
+    px9test::rowName);
 
 TEST(Encoding, LongTextConvertsWhole)
 {

@@ -4,6 +4,7 @@
 #include "FailureOf.h"
 #include "OtherUser.h"
 #include "TestDevices.h"
+#include "TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ using namespace std::chrono_literals;
 using testing::HasSubstr;
 
 namespace {
+
+using px9test::PrintTo;
 
 class DeviceChannelTest : public testing::Test {
 protected:
@@ -121,11 +124,6 @@ struct HeldCase {
     Holder holder;
 };
 
-void PrintTo(const HeldCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class PortHeldElsewhere : public DeviceChannelTest, public testing::WithParamInterface<HeldCase> {};
 
 TEST_P(PortHeldElsewhere, IsInUseAndLeftAsItWas)
@@ -179,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Holders, PortHeldElsewhere,
                          testing::Values(HeldCase{"LockingProgram", Holder::LockingProgram},
                                          HeldCase{"ExclusiveTtyWithoutLock", Holder::ExclusiveTtyWithoutLock},
                                          HeldCase{"OurOwnChannel", Holder::OurOwnChannel}),
-                         [](const auto& info) { return info.param.name; });
+                         px9test::rowName);
 
 TEST_F(DeviceChannelTest, AReaderThatNeverReadsStallsWithinTheLimit)
 {

@@ -3,6 +3,7 @@
 #include "DeviceError.h"
 #include "OtherUser.h"
 #include "TestDevices.h"
+#include "TestRows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ using testing::HasSubstr;
 using testing::Not;
 
 namespace {
+
+using px9test::PrintTo;
 
 const std::string kFolder = "/home/ann/.config/kestrova-px9/dosdevices";
 
@@ -34,11 +37,6 @@ struct MessageCase {
     std::vector<std::string> mentions;
     std::vector<std::string> absent = {};
 };
-
-void PrintTo(const MessageCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class FailureText : public testing::TestWithParam<MessageCase> {};
 
@@ -83,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"NothingAttached", DeviceStep::Open, "lpt1:", "/dev/lp0", ENXIO, {"gone or nothing is attached"}},
         MessageCase{"Stalled", DeviceStep::Drain, "com1", "/dev/ttyS0", kStalledError,
                     {"Could not finish sending to com1", "accepted no data for 10 seconds", "handshake"}}),
-    [](const auto& info) { return info.param.name; });
+    px9test::rowName);
 
 // Permission hints follow the device's real owner, group and mode.
 struct PermissionCase {
@@ -95,11 +93,6 @@ struct PermissionCase {
     std::vector<std::string> mentions;
     std::vector<std::string> absent;
 };
-
-void PrintTo(const PermissionCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class PermissionText : public testing::TestWithParam<PermissionCase> {};
 
@@ -132,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         PermissionCase{"GroupMayOnlyRead", "com1", 0, 20, 0640, {"Only root may write to it"}, {"usermod"}},
         PermissionCase{"OnlyAnotherUser", "lpt1:", kNobody, 7, 0600,
                        {"Only its owner, user nobody (uid 65534), may write to it"}, {"usermod"}}),
-    [](const auto& info) { return info.param.name; });
+    px9test::rowName);
 
 // Every way the device-name folder can be unusable names the folder, what is
 // wrong with it, and the command that mends it.
@@ -141,11 +134,6 @@ struct FolderCase {
     FolderProblem problem;
     std::vector<std::string> mentions;
 };
-
-void PrintTo(const FolderCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class FolderText : public testing::TestWithParam<FolderCase> {};
 
@@ -186,6 +174,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {"XDG_CONFIG_HOME names " + kBase + ", which has no parent folder /home/ann"}},
         FolderCase{"Denied", {Kind::Inaccessible, kFolder, 0, 0, EACCES, ""},
                    {"cannot be used", "Permission denied", "chmod 700 \"" + kFolder + "\""}}),
-    [](const auto& info) { return info.param.name; });
+    px9test::rowName);
 
 } // namespace

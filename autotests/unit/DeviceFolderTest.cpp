@@ -6,6 +6,7 @@
 #include "FailureOf.h"
 #include "OtherUser.h"
 #include "TestDevices.h"
+#include "TestRows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ namespace fs = std::filesystem;
 using testing::HasSubstr;
 
 namespace {
+
+using px9test::PrintTo;
 
 std::string linkTarget(const fs::path& entry)
 {
@@ -155,12 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_EQ(::lchown(planted.c_str(), kNobody, kNobody), 0);
                           return planted;
                       }}),
-    [](const auto& info) { return info.param.name; });
+    px9test::rowName);
 
 struct LocateCase {
     std::string name;
     std::string deviceName;
-    std::string expectedPath;  // "<entry>" for the linked target
+    std::string expectedPath;  // "<missing>": the entry itself; "<lpt1 default>": the host default
     PortKind kind;
 };
 
@@ -191,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LocateCase{"HostSerialName4", "com4", "/dev/ttyS3", PortKind::Serial},
                     LocateCase{"HostParallelName", "lpt1:", "<lpt1 default>", PortKind::Parallel},
                     LocateCase{"AliasWithoutEntry", "com6", "<missing>", PortKind::Serial}),
-    [](const auto& info) { return info.param.name; });
+    px9test::rowName);
 
 // Whatever the user puts in the folder under a name is what the name
 // reaches, for the serial, alias and parallel names alike.

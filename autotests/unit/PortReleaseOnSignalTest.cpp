@@ -1,10 +1,11 @@
 // Ending the program by a signal in the middle of a print: the port it held
 // is handed back, so that the next test on it works at once.
 #include "CashDrawerTest.h"
-#include "Cp936.h"
 #include "HeldPorts.h"
 #include "PrintTest.h"
+#include "PrinterStreams.h"
 #include "TestDevices.h"
+#include "TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using px9test::PrintTo;
+
 struct SignalCase {
     std::string name;
     int signal;
     bool parallel;  // print through the plain device channel (LPT1) instead of a serial link
 };
-
-void PrintTo(const SignalCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class PortReleaseOnSignal : public testing::TestWithParam<SignalCase> {
 protected:
@@ -85,8 +83,7 @@ TEST_P(PortReleaseOnSignal, HandsThePortBackAndEnds)
 
     port.readAvailable(50ms);  // the rest of the interrupted print
     runCashDrawerTest(windowOn(c.parallel, "1"), ports());
-    const std::string drawer = std::string(kDrawerKick) + encodeCp936(kDrawerConfirmation) + "\n\n";
-    EXPECT_EQ(port.readExactly(drawer.size(), 5s), drawer);
+    EXPECT_EQ(port.readExactly(drawerStream().size(), 5s), drawerStream());
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, PortReleaseOnSignal,
@@ -94,6 +91,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, PortReleaseOnSignal,
                                          SignalCase{"InterruptOnSerial", SIGINT, false},
                                          SignalCase{"HangUpOnSerial", SIGHUP, false},
                                          SignalCase{"TermOnParallelTty", SIGTERM, true}),
-                         [](const auto& info) { return info.param.name; });
+                         px9test::rowName);
 
 } // namespace

@@ -1,11 +1,14 @@
 // The repeat-count text to a count or a failure.
 #include "FailureOf.h"
 #include "RepeatCount.h"
+#include "TestRows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
+
+using px9test::PrintTo;
 
 struct CountCase {
     std::string name;
@@ -55,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"AboveRangeByRounding", "32767.5", std::nullopt, kRange},
         CountCase{"BelowRange", "-32769", std::nullopt, kRange},
         CountCase{"Huge", "99999999999999999999", std::nullopt, kRange}),
-    [](const auto& info) { return info.param.name; });
+    px9test::rowName);
 
 TEST(RepeatCountFailure, NamesTheTextAndWhatToType)
 {

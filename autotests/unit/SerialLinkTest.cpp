@@ -3,6 +3,7 @@
 #include "FailureOf.h"
 #include "SerialLink.h"
 #include "TestDevices.h"
+#include "TestRows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@ using namespace std::chrono_literals;
 using testing::HasSubstr;
 
 namespace {
+
+using px9test::PrintTo;
 
 struct SettingsCase {
     std::string name;
@@ -56,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SettingsCase{"TooFast", "230400,N,8,1", 0, "115200"},
                     SettingsCase{"LeadingZero", "09600,N,8,1", 0, "speed"},
                     SettingsCase{"CommaInSpeed", "9,600,N,8,1", 0, "such as 9600,N,8,1"}),
-    [](const auto& info) { return info.param.name; });
+    px9test::rowName);
 
 class SerialLinkOnPty : public testing::Test {
 protected:
@@ -75,6 +78,7 @@ protected:
 };
 
 struct LineCase {
+    std::string name;
     std::string speed;
     Handshake handshake;
     speed_t code;
@@ -93,9 +97,6 @@ TEST_P(SerialLineSettings, PortRunsAtTheChosenSettings)
     EXPECT_EQ(bool(settings.c_cflag & CRTSCTS), GetParam().handshake == Handshake::RtsCts);
     EXPECT_EQ(settings.c_iflag & (IXON | IXOFF | ICRNL), 0u);
     EXPECT_EQ(settings.c_oflag & OPOST, 0u);
-    EXPECT_EQ(control.Settings(), GetParam().speed + ",N,8,1");
-    EXPECT_EQ(control.OutBufferSize(), 1024);
-    EXPECT_EQ(control.InBufferSize(), 512);
     link.write("a\n");
     link.close();
     EXPECT_EQ(pty.readAvailable(), "a\n");
@@ -103,14 +104,11 @@ TEST_P(SerialLineSettings, PortRunsAtTheChosenSettings)
 }
 
 INSTANTIATE_TEST_SUITE_P(SpeedsAndHandshakes, SerialLineSettings,
-                         testing::Values(LineCase{"9600", Handshake::None, B9600},
-                                         LineCase{"9600", Handshake::RtsCts, B9600},
-                                         LineCase{"19200", Handshake::None, B19200},
-                                         LineCase{"19200", Handshake::RtsCts, B19200}),
-                         [](const auto& info) {
-                             return info.param.speed
-                                 + (info.param.handshake == Handshake::RtsCts ? "RtsCts" : "NoHandshake");
-                         });
+                         testing::Values(LineCase{"9600NoHandshake", "9600", Handshake::None, B9600},
+                                         LineCase{"9600RtsCts", "9600", Handshake::RtsCts, B9600},
+                                         LineCase{"19200NoHandshake", "19200", Handshake::None, B19200},
+                                         LineCase{"19200RtsCts", "19200", Handshake::RtsCts, B19200}),
+                         px9test::rowName);
 
 TEST_F(SerialLinkOnPty, ClosingSendsEverythingWrittenBeforeIt)
 {

@@ -23,6 +23,24 @@ void PrintTo(const Deliverable& deliverable, std::ostream* out)
 
 namespace {
 
+const char* widgetClassOf(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Picture:
+    case ControlKind::Label:
+        return "QLabel";
+    case ControlKind::Frame:
+        return "QGroupBox";
+    case ControlKind::List:
+        return "QComboBox";
+    case ControlKind::Option:
+        return "QRadioButton";
+    case ControlKind::Button:
+        return "QPushButton";
+    }
+    return "?";
+}
+
 class TesterWindowTest : public testing::TestWithParam<Deliverable> {
 protected:
     TesterWindowTest() : window(model, GetParam())
@@ -74,6 +92,7 @@ TEST_P(TesterWindowTest, EveryControlSitsWhereTheLayoutSays)
             caption = label->text();
         EXPECT_EQ(caption.toStdString(), placement.caption) << placement.name;
         EXPECT_FALSE(caption.contains('&')) << "no access keys: " << placement.name;
+        EXPECT_STREQ(control->metaObject()->className(), widgetClassOf(placement.kind)) << placement.name;
     }
 }
 

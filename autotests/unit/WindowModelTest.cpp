@@ -1,5 +1,7 @@
 // The window model's port states, driven through its events alone.
+#include "WindowLayout.h"
 #include "WindowModel.h"
+#include "TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,8 @@
 #include <vector>
 
 namespace {
+
+using px9test::PrintTo;
 
 struct Flags {
     bool shown, enabled;
@@ -29,7 +33,7 @@ struct StateCase {
 void load(WindowModel& m) { m.load(); }
 void serial(WindowModel& m) { m.clickOption1(); }
 void parallel(WindowModel& m) { m.clickOption2(); }
-void pickHand(WindowModel& m) { m.clickHandshake(m.Hand); }
+void pickHand(WindowModel& m) { m.clickHand(); }
 
 constexpr ExpectedState kNone{{false, false}, {false, true}, {false, false}, {true, false}, false, true, false};
 constexpr ExpectedState kSerial{{true, true}, {true, true}, {false, false}, {true, true}, true, true, false};
@@ -73,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"SerialAfterParallelHasNoHandshake", {load, serial, pickHand, parallel, serial}, kSerial},
         StateCase{"HandshakeCannotBePickedOutsideSerial", {load, pickHand}, kNone},
         StateCase{"ParallelTwice", {load, parallel, parallel}, kParallel}),
-    [](const auto& info) { return info.param.name; });
+    px9test::rowName);
 
 TEST(WindowModel, ControlsAsDesigned)
 {
@@ -117,6 +121,36 @@ TEST(WindowModel, StartUpRunsItsActionBeforeEnablingSpeed)
     EXPECT_FALSE(speedEnabledDuringLoad);
     EXPECT_TRUE(model.Speed.enabled);
     EXPECT_FALSE(model.Speed.shown);
+}
+
+TEST(WindowModel, TheHandshakeOptionsExcludeEachOther)
+{
+    WindowModel model;
+    model.load();
+    model.clickOption1();
+    model.clickHand();
+    EXPECT_TRUE(model.Hand.selected);
+    EXPECT_FALSE(model.Hand2.selected);
+    model.clickHand2();
+    EXPECT_FALSE(model.Hand.selected);
+    EXPECT_TRUE(model.Hand2.selected);
+}
+
+// Every list, option and button the window lays out shows a control of the
+// model; frames (but Han) and labels hold no state.
+TEST(WindowModel, EveryInteractiveControlOfTheLayoutHasItsState)
+{
+    WindowModel model;
+    for (const WindowLayout& layout : {px9tester9xLayout(), px9testerLayout()}) {
+        for (const Placement& placement : layout.controls) {
+            const bool interactive = placement.kind == ControlKind::List || placement.kind == ControlKind::Option
+                                  || placement.kind == ControlKind::Button;
+            EXPECT_EQ(model.control(placement.name) != nullptr, interactive || placement.name == "Han")
+                << placement.name;
+        }
+    }
+    EXPECT_EQ(model.control("Hand"), &model.Hand);
+    EXPECT_EQ(model.control("Turn"), &model.Turn);
 }
 
 TEST(WindowModel, TypedTextStaysAsTyped)

@@ -42,7 +42,7 @@ bool usesXOnXOff(Handshake handshake)
 } // namespace
 
 MSComm::MSComm(DeviceFolder folder, std::chrono::milliseconds stallLimit)
-    : folder_(std::move(folder)), stallLimit_(stallLimit), settings_(parseSerialSettings(settingsText_))
+    : folder_(std::move(folder)), stallLimit_(stallLimit)
 {
 }
 
@@ -67,17 +67,9 @@ void MSComm::setOutBufferSize(std::int16_t bytes)
     outBufferSize_ = bytes;
 }
 
-void MSComm::setInBufferSize(std::int16_t bytes)
-{
-    if (bytes < 1)
-        invalidProperty("the input buffer must hold at least one byte.");
-    inBufferSize_ = bytes;
-}
-
 void MSComm::setSettings(std::string_view text)
 {
     settings_ = parseSerialSettings(text);
-    settingsText_ = std::string(text);
 }
 
 void MSComm::setPortOpen(bool open)

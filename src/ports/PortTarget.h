@@ -5,16 +5,12 @@
 //   resolveParallel(text, shown)        "LPT1"/"LPT2" exactly -> "lpt1:"/"lpt2:"
 #pragma once
 
-#include "HostDevice.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
 
 struct PortTarget {
-    PortKind kind = PortKind::Serial;
-    int chosen = 0;          // serial: the number n the operator chose, 1..4
-    int portNumber = 0;      // serial: n + SerialOffset
+    int portNumber = 0;      // serial: the number n the operator chose + SerialOffset
     std::string deviceName;  // "com1".."com8", "lpt1:", "lpt2:"
 };
 

@@ -7,10 +7,6 @@ SerialLink SerialLink::open(MSComm& control, int portNumber, Handshake handshake
     control.setCommPort(std::int16_t(portNumber));
     control.setHandshaking(handshake);
     control.setOutBufferSize(1024);
-    control.setInBufferSize(512);
-    control.setRThreshold(1);
-    control.setSThreshold(1);
-    control.setInputLen(1);
     control.setSettings(std::string(speedText) + ",N,8,1");
     control.setPortOpen(true);
     SerialLink link(control);

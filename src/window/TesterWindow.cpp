@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -19,9 +20,15 @@ QString qt(const std::string& text)
     return QString::fromStdString(text);
 }
 
-bool isFrame(const std::string& name)
+// The model's event for a click on each option and button.
+WindowModel::ClickEvent clickEventOf(const std::string& name)
 {
-    return name.starts_with("Frame") || name == "Han";
+    static const std::map<std::string, WindowModel::ClickEvent> events = {
+        {"Option1", &WindowModel::clickOption1},   {"Option2", &WindowModel::clickOption2},
+        {"Hand", &WindowModel::clickHand},         {"Hand2", &WindowModel::clickHand2},
+        {"Command1", &WindowModel::clickCommand1}, {"Command3", &WindowModel::clickCommand3},
+        {"Command5", &WindowModel::clickCommand5}};
+    return events.at(name);
 }
 
 } // namespace
@@ -69,55 +76,46 @@ void TesterWindow::place(QWidget* widget, const Placement& placement)
 // above an earlier one where they overlap (the contact labels do).
 void TesterWindow::buildControls()
 {
-    const std::map<std::string, Control*> lists = {
-        {"Port", &model_.Port}, {"LPort", &model_.LPort}, {"Speed", &model_.Speed},
-        {"Prin", &model_.Prin}, {"Turn", &model_.Turn}};
-    const std::map<std::string, std::function<void()>> clicks = {
-        {"Option1", [this] { model_.clickOption1(); }},
-        {"Option2", [this] { model_.clickOption2(); }},
-        {"Hand", [this] { model_.clickHandshake(model_.Hand); }},
-        {"Hand2", [this] { model_.clickHandshake(model_.Hand2); }},
-        {"Command1", [this] { model_.clickCommand1(); }},
-        {"Command3", [this] { model_.clickCommand3(); }},
-        {"Command5", [this] { model_.clickCommand5(); }}};
-    const std::map<std::string, Control*> states = {
-        {"Option1", &model_.Option1}, {"Option2", &model_.Option2}, {"Hand", &model_.Hand},
-        {"Hand2", &model_.Hand2}, {"Command1", &model_.Command1}, {"Command3", &model_.Command3},
-        {"Command5", &model_.Command5}, {"Han", &model_.Han}};
-
     for (const Placement& placement : deliverable_.layout.controls) {
-        const std::string& name = placement.name;
+        Control* state = model_.control(placement.name);
         QWidget* widget = nullptr;
-        if (name == "Image1") {
+        switch (placement.kind) {
+        case ControlKind::Picture: {
             auto* banner = new QLabel;
             banner->setPixmap(bannerPicture(deliverable_.layout.bannerWidth, deliverable_.layout.bannerHeight));
             banner->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             widget = banner;
-        } else if (isFrame(name)) {
+            break;
+        }
+        case ControlKind::Frame:
             widget = new QGroupBox(qt(placement.caption));
-        } else if (name.starts_with("Label")) {
+            break;
+        case ControlKind::Label: {
             auto* label = new QLabel(qt(placement.caption));
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setTextFormat(Qt::PlainText);
             widget = label;
-        } else if (lists.contains(name)) {
-            widget = addList(placement, *lists.at(name));
-        } else if (name.starts_with("Option") || name.starts_with("Hand")) {
-            widget = addOption(placement, clicks.at(name));
-        } else if (name.starts_with("Command")) {
-            widget = addButton(placement, clicks.at(name));
+            break;
         }
-        if (!widget)
-            continue;
+        case ControlKind::List:
+            widget = addList(*state);
+            break;
+        case ControlKind::Option:
+            widget = addOption(placement, clickEventOf(placement.name));
+            break;
+        case ControlKind::Button:
+            widget = addButton(placement, clickEventOf(placement.name));
+            break;
+        }
         place(widget, placement);
-        if (states.contains(name))
-            states_[widget] = states.at(name);
+        if (state)
+            shown_.emplace_back(widget, state);
     }
 }
 
 // An editable list only ever changes its text: no completion from the
 // entries, no new entry on Enter, no change of case.
-QComboBox* TesterWindow::addList(const Placement&, Control& state)
+QComboBox* TesterWindow::addList(Control& state)
 {
     auto* list = new QComboBox;
     list->setEditable(true);
@@ -127,8 +125,6 @@ QComboBox* TesterWindow::addList(const Placement&, Control& state)
         list->addItem(qt(entry));
     list->setEditText(qt(state.text));
     list->lineEdit()->setCursorPosition(0);  // show a long text from its start
-    lists_[list] = &state;
-    states_[list] = &state;
     connect(list, &QComboBox::editTextChanged, this, [this, &state](const QString& text) {
         if (!refreshing_)
             model_.editText(state, text.toStdString());
@@ -138,24 +134,24 @@ QComboBox* TesterWindow::addList(const Placement&, Control& state)
 
 // Selection is the model's: a click is passed on, and the refresh that
 // follows shows what the model selected.
-QRadioButton* TesterWindow::addOption(const Placement& placement, std::function<void()> click)
+QRadioButton* TesterWindow::addOption(const Placement& placement, WindowModel::ClickEvent click)
 {
     auto* option = new QRadioButton(qt(placement.caption));
     option->setAutoExclusive(false);
     connect(option, &QRadioButton::clicked, this, [this, click] {
-        click();
+        (model_.*click)();
         refresh();
     });
     return option;
 }
 
 // Plain buttons: neither default nor auto-default, so Enter starts nothing.
-QPushButton* TesterWindow::addButton(const Placement& placement, std::function<void()> click)
+QPushButton* TesterWindow::addButton(const Placement& placement, WindowModel::ClickEvent click)
 {
     auto* button = new QPushButton(qt(placement.caption));
     button->setAutoDefault(false);
     button->setDefault(false);
-    connect(button, &QPushButton::clicked, this, [click] { click(); });
+    connect(button, &QPushButton::clicked, this, [this, click] { (model_.*click)(); });
     return button;
 }
 
@@ -164,9 +160,10 @@ void TesterWindow::setTabOrder()
 {
     QWidget* previous = nullptr;
     for (const std::string& name : deliverable_.layout.tabOrder) {
-        QWidget* widget = control(name);
-        if (!widget || isFrame(name) || name.starts_with("Label"))
+        const ControlKind kind = deliverable_.layout.at(name).kind;
+        if (kind == ControlKind::Frame || kind == ControlKind::Label)
             continue;
+        QWidget* widget = control(name);
         if (previous)
             QWidget::setTabOrder(previous, widget);
         previous = widget;
@@ -176,15 +173,14 @@ void TesterWindow::setTabOrder()
 void TesterWindow::refresh()
 {
     refreshing_ = true;
-    for (const auto& [widget, state] : states_) {
+    for (const auto& [widget, state] : shown_) {
         widget->setVisible(state->shown);
         widget->setEnabled(state->enabled);
         if (auto* option = qobject_cast<QRadioButton*>(widget))
             option->setChecked(state->selected);
-    }
-    for (const auto& [list, state] : lists_)
-        if (list->currentText() != qt(state->text))
+        if (auto* list = qobject_cast<QComboBox*>(widget); list && list->currentText() != qt(state->text))
             list->setEditText(qt(state->text));
+    }
     refreshing_ = false;
 }
 

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QPushButton;
@@ -36,16 +38,15 @@ private:
     void buildControls();
     QWidget* containerOf(const Placement& placement) const;
     void place(QWidget* widget, const Placement& placement);
-    QComboBox* addList(const Placement& placement, Control& state);
-    QRadioButton* addOption(const Placement& placement, std::function<void()> click);
-    QPushButton* addButton(const Placement& placement, std::function<void()> click);
+    QComboBox* addList(Control& state);
+    QRadioButton* addOption(const Placement& placement, WindowModel::ClickEvent click);
+    QPushButton* addButton(const Placement& placement, WindowModel::ClickEvent click);
     void setTabOrder();
     void showFailure(const std::string& message);
 
     WindowModel& model_;
     Deliverable deliverable_;
     std::map<std::string, QWidget*> widgets_;
-    std::map<QComboBox*, Control*> lists_;
-    std::map<QWidget*, Control*> states_;
+    std::vector<std::pair<QWidget*, Control*>> shown_;  // widgets that show a control of the model
     bool refreshing_ = false;
 };

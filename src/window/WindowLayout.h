@@ -8,8 +8,12 @@
 
 inline constexpr int kTwipsPerPixel = 15;
 
+// What a control is on screen; the window builds each kind its own way.
+enum class ControlKind { Picture, Frame, Label, List, Option, Button };
+
 struct Placement {
     std::string name;       // designer name, e.g. "Frame1", "Port"
+    ControlKind kind = ControlKind::Label;
     std::string container;  // "Form1" for the window's client area, else a frame
     int left = 0, top = 0, width = 0, height = 0;  // twips, inside the container
     std::string caption;    // empty where the control has none

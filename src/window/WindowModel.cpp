@@ -133,13 +133,37 @@ void WindowModel::editText(Control& list, const std::string& text)
     changed();
 }
 
-void WindowModel::clickHandshake(Control& option)
+void WindowModel::clickHand()
 {
-    if (!option.enabled || (&option != &Hand && &option != &Hand2))
+    pickHandshake(true);
+}
+
+void WindowModel::clickHand2()
+{
+    pickHandshake(false);
+}
+
+// The two options exclude each other; neither can be picked while disabled.
+void WindowModel::pickHandshake(bool rtsCts)
+{
+    if (!(rtsCts ? Hand : Hand2).enabled)
         return;
-    Hand.selected = &option == &Hand;
-    Hand2.selected = &option == &Hand2;
+    Hand.selected = rtsCts;
+    Hand2.selected = !rtsCts;
     changed();
+}
+
+Control* WindowModel::control(std::string_view name)
+{
+    const std::pair<std::string_view, Control*> controls[] = {
+        {"Option1", &Option1}, {"Option2", &Option2}, {"Port", &Port},         {"LPort", &LPort},
+        {"Speed", &Speed},     {"Prin", &Prin},       {"Turn", &Turn},         {"Command3", &Command3},
+        {"Command1", &Command1}, {"Command5", &Command5}, {"Han", &Han},       {"Hand2", &Hand2},
+        {"Hand", &Hand}};
+    for (const auto& [controlName, state] : controls)
+        if (controlName == name)
+            return state;
+    return nullptr;
 }
 
 // The failure rule: whatever fails inside an action stops it at that step and

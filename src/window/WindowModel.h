@@ -9,10 +9,12 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 class WindowModel {
 public:
     using Action = std::function<void(WindowModel&)>;
+    using ClickEvent = void (WindowModel::*)();  // e.g. &WindowModel::clickOption1
 
     WindowModel();
 
@@ -47,8 +49,13 @@ public:
 
     // What the operator does besides raising events.
     void editText(Control& list, const std::string& text);
-    void clickHandshake(Control& option);  // Hand or Hand2
-    void closeWindow();                    // the close box: as Command5
+    void clickHand();     // RTS/CTS handshake
+    void clickHand2();    // no handshake
+    void closeWindow();   // the close box: as Command5
+
+    // A control by its designer name; nullptr for a name that holds no state
+    // here (frames other than Han, labels, the banner).
+    Control* control(std::string_view name);
 
     bool unloaded() const { return unloaded_; }
     bool failed() const { return failed_; }
@@ -56,6 +63,7 @@ public:
 private:
     void switchToSerial();
     void switchToParallel();
+    void pickHandshake(bool rtsCts);
     void runAction(const char* title, const Action& action);
     void unload();
     void changed();

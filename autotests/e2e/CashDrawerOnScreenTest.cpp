@@ -6,6 +6,7 @@
 // is the alias com5 -> /dev/ttyS0), so that no fault of the program can
 // reach the machine's own serial port.
 #include "TesterSession.h"
+#include "TestRows.h"
 
 #include <map>
 #include <termios.h>
@@ -13,6 +14,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using px9test::PrintTo;
 
 termios settingsOf(int fd)
 {
@@ -30,20 +33,15 @@ std::unique_ptr<PseudoTerminal> serialPort()
 }
 
 struct SerialCase {
-    std::string label;
+    std::string name;
     const Build* build;
     std::string typedPort;  // empty: the list keeps its first entry, "COM1"
     std::string receiver;   // "com1", "com2", or "ttyS0" (the stand-in)
 };
 
-void PrintTo(const SerialCase& test, std::ostream* out)
-{
-    *out << test.label;
-}
+class SerialCashDrawerOnScreenTest : public DesktopTest, public ::testing::WithParamInterface<SerialCase> {};
 
-class SerialCashDrawerTest : public DesktopTest, public ::testing::WithParamInterface<SerialCase> {};
-
-TEST_P(SerialCashDrawerTest, SendsDrawerStreamUntranslatedToChosenPortOnly)
+TEST_P(SerialCashDrawerOnScreenTest, SendsDrawerStreamUntranslatedToChosenPortOnly)
 {
     const SerialCase& test = GetParam();
     std::map<std::string, std::unique_ptr<PseudoTerminal>> ports;
@@ -51,17 +49,13 @@ TEST_P(SerialCashDrawerTest, SendsDrawerStreamUntranslatedToChosenPortOnly)
         ports[name] = serialPort();
     runtime_.link("com1", ports["com1"]->slavePath());
     runtime_.link("com2", ports["com2"]->slavePath());
-    std::optional<std::string> ttyS0;
-    if (reachesTtyS0(*test.build)) {
-        if (const auto reason = privateTtyS0Unavailable(ports["ttyS0"]->slavePath()))
-            GTEST_SKIP() << *reason;
-        ttyS0 = ports["ttyS0"]->slavePath();
-    }
+    if (const auto reason = standInUnavailable(*test.build))
+        GTEST_SKIP() << *reason;
     PseudoTerminal& receiver = *ports.at(test.receiver);
     const termios before = settingsOf(receiver.slave());
     ASSERT_EQ(before.c_oflag & (OPOST | ONLCR), tcflag_t(OPOST | ONLCR));
 
-    TesterSession tester(desktop(), *test.build, runtime_.path(), ttyS0);
+    TesterSession tester(desktop(), *test.build, runtime_.path(), ports["ttyS0"]->slavePath());
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option1");
     if (!test.typedPort.empty())
@@ -73,7 +67,7 @@ TEST_P(SerialCashDrawerTest, SendsDrawerStreamUntranslatedToChosenPortOnly)
     EXPECT_TRUE(tester.exitsWith(0));
     for (const auto& [name, port] : ports) {
         if (name != test.receiver) {
-            EXPECT_EQ(hexBytes(port->readAvailable(50ms)), "") << "written to " << name;
+            EXPECT_EQ(hexBytes(port->readAvailable()), "") << "written to " << name;
         }
     }
 
@@ -87,28 +81,23 @@ TEST_P(SerialCashDrawerTest, SendsDrawerStreamUntranslatedToChosenPortOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ports, SerialCashDrawerTest,
+    Ports, SerialCashDrawerOnScreenTest,
     ::testing::Values(SerialCase{"px9tester9x_Com1", &px9tester9xBuild(), "", "com1"},
                       SerialCase{"px9tester9x_TypedCom2", &px9tester9xBuild(), "COM2", "com2"},
                       // COM1 is the alias com5, which the program itself links to /dev/ttyS0.
                       SerialCase{"px9tester_Com1ThroughAlias", &px9testerBuild(), "", "ttyS0"}),
-    [](const auto& info) { return info.param.label; });
+    px9test::rowName);
 
 struct ParallelCase {
-    std::string label;
+    std::string name;
     const Build* build;
     std::string typedLPort;  // empty: the list keeps its first entry, "LPT1"
     std::string receiver;    // "lpt1" or "lpt2"
 };
 
-void PrintTo(const ParallelCase& test, std::ostream* out)
-{
-    *out << test.label;
-}
+class ParallelCashDrawerOnScreenTest : public DesktopTest, public ::testing::WithParamInterface<ParallelCase> {};
 
-class ParallelCashDrawerTest : public DesktopTest, public ::testing::WithParamInterface<ParallelCase> {};
-
-TEST_P(ParallelCashDrawerTest, SendsDrawerStreamToChosenPrinterOnly)
+TEST_P(ParallelCashDrawerOnScreenTest, SendsDrawerStreamToChosenPrinterOnly)
 {
     const ParallelCase& test = GetParam();
     std::map<std::string, std::unique_ptr<Fifo>> printers;
@@ -118,14 +107,10 @@ TEST_P(ParallelCashDrawerTest, SendsDrawerStreamToChosenPrinterOnly)
     }
     const auto serial = serialPort();
     runtime_.link("com1", serial->slavePath());
-    std::optional<std::string> ttyS0;
-    if (reachesTtyS0(*test.build)) {
-        if (const auto reason = privateTtyS0Unavailable(serial->slavePath()))
-            GTEST_SKIP() << *reason;
-        ttyS0 = serial->slavePath();
-    }
+    if (const auto reason = standInUnavailable(*test.build))
+        GTEST_SKIP() << *reason;
 
-    TesterSession tester(desktop(), *test.build, runtime_.path(), ttyS0);
+    TesterSession tester(desktop(), *test.build, runtime_.path(), serial->slavePath());
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option2");
     if (!test.typedLPort.empty())
@@ -137,34 +122,29 @@ TEST_P(ParallelCashDrawerTest, SendsDrawerStreamToChosenPrinterOnly)
     EXPECT_TRUE(tester.exitsWith(0));
     for (const auto& [name, printer] : printers) {
         if (name != test.receiver) {
-            EXPECT_EQ(hexBytes(printer->readAvailable(50ms)), "") << "written to " << name;
+            EXPECT_EQ(hexBytes(printer->readAvailable()), "") << "written to " << name;
         }
     }
-    EXPECT_EQ(hexBytes(serial->readAvailable(50ms)), "") << "written to the serial port";
+    EXPECT_EQ(hexBytes(serial->readAvailable()), "") << "written to the serial port";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Printers, ParallelCashDrawerTest,
+    Printers, ParallelCashDrawerOnScreenTest,
     ::testing::Values(ParallelCase{"px9tester9x_Lpt1", &px9tester9xBuild(), "", "lpt1"},
                       ParallelCase{"px9tester9x_TypedLpt2", &px9tester9xBuild(), "LPT2", "lpt2"},
                       ParallelCase{"px9tester_Lpt1", &px9testerBuild(), "", "lpt1"}),
-    [](const auto& info) { return info.param.label; });
+    px9test::rowName);
 
 struct PortTextCase {
-    std::string label;
+    std::string name;
     std::string text;
 };
 
-void PrintTo(const PortTextCase& test, std::ostream* out)
-{
-    *out << test.label;
-}
-
-class PortTextTest : public DesktopTest, public ::testing::WithParamInterface<PortTextCase> {};
+class PortTextOnScreenTest : public DesktopTest, public ::testing::WithParamInterface<PortTextCase> {};
 
 // A port list's text counts only when it names a port exactly; any other
 // text is no port at all, which is not a failure either.
-TEST_P(PortTextTest, SendsNothingWhenTextIsNotExactlyAPortName)
+TEST_P(PortTextOnScreenTest, SendsNothingWhenTextIsNotExactlyAPortName)
 {
     const auto serial = serialPort();
     runtime_.link("com1", serial->slavePath());
@@ -186,13 +166,13 @@ TEST_P(PortTextTest, SendsNothingWhenTextIsNotExactlyAPortName)
     EXPECT_TRUE(tester.running());
     tester.click("Command5");
     EXPECT_TRUE(tester.exitsWith(0));
-    EXPECT_EQ(hexBytes(serial->readAvailable(50ms)), "");
+    EXPECT_EQ(hexBytes(serial->readAvailable()), "");
     EXPECT_EQ(tester.errorOutput().find("px9tester9x:"), std::string::npos) << tester.errorOutput();
 }
 
-INSTANTIATE_TEST_SUITE_P(NotAPort, PortTextTest,
+INSTANTIATE_TEST_SUITE_P(NotAPort, PortTextOnScreenTest,
                          ::testing::Values(PortTextCase{"LowerCase", "com1"}, PortTextCase{"MixedCase", "Com1"},
                                            PortTextCase{"TrailingBlank", "COM1 "}),
-                         [](const auto& info) { return info.param.label; });
+                         px9test::rowName);
 
 } // namespace

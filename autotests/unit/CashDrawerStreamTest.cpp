@@ -1,6 +1,7 @@
 // The cash drawer test from the window's state to the bytes on the device.
 #include "CashDrawerTest.h"
 #include "Failure.h"
+#include "PrinterStreams.h"
 #include "PrinterTests.h"
 #include "TestDevices.h"
 
@@ -9,15 +10,11 @@
 
 namespace {
 
-const std::string kDrawerStream = std::string("\x1B\x70\x00\x3C\xFF", 5)
-    + "\xC7\xAE\xCF\xE4\xB4\xF2\xBF\xAA\xB3\xC9\xB9\xA6\xA3\xAC\xBB\xB6\xD3\xAD\xCA\xB9\xD3\xC3"
-      "Kestrova\xB4\xF2\xD3\xA1\xCF\xB5\xC1\xD0\n\n";
-
 // A window in both builds, its serial ports com1..com8 and lpt1/lpt2 on
 // devices of the test's own.
-class CashDrawer : public testing::TestWithParam<int> {
+class CashDrawerStreamTest : public testing::TestWithParam<int> {
 protected:
-    CashDrawer()
+    CashDrawerStreamTest()
     {
         for (int port = 1; port <= 8; ++port) {
             serial.push_back(std::make_unique<PseudoTerminal>());
@@ -35,9 +32,9 @@ protected:
     {
         std::vector<std::string> all;
         for (auto& pty : serial)
-            all.push_back(pty->readAvailable(std::chrono::milliseconds(20)));
+            all.push_back(pty->readAvailable());
         for (auto& fifo : parallel)
-            all.push_back(fifo->readAvailable(std::chrono::milliseconds(20)));
+            all.push_back(fifo->readAvailable());
         return all;
     }
 
@@ -57,31 +54,31 @@ protected:
     WindowModel window;
 };
 
-TEST_P(CashDrawer, SerialPortGetsTheStreamInEachBuild)
+TEST_P(CashDrawerStreamTest, SerialPortGetsTheStreamInEachBuild)
 {
     window.clickOption1();
     window.editText(window.Port, "COM4");
     run();
-    EXPECT_EQ(received(), onlyOn(3 + std::size_t(offset()), kDrawerStream));
+    EXPECT_EQ(received(), onlyOn(3 + std::size_t(offset()), drawerStream()));
 }
 
-TEST_P(CashDrawer, ParallelPortGetsTheStreamOnly)
+TEST_P(CashDrawerStreamTest, ParallelPortGetsTheStreamOnly)
 {
     window.clickOption2();
     window.editText(window.LPort, "LPT2");
     run();
-    EXPECT_EQ(received(), onlyOn(9, kDrawerStream));
+    EXPECT_EQ(received(), onlyOn(9, drawerStream()));
 }
 
-TEST_P(CashDrawer, TwoClicksSendTheWholeStreamTwice)
+TEST_P(CashDrawerStreamTest, TwoClicksSendTheWholeStreamTwice)
 {
     window.clickOption1();
     run();
     run();
-    EXPECT_EQ(received(), onlyOn(std::size_t(offset()), kDrawerStream + kDrawerStream));
+    EXPECT_EQ(received(), onlyOn(std::size_t(offset()), drawerStream() + drawerStream()));
 }
 
-TEST_P(CashDrawer, TextsThatNameNoPortSendNothing)
+TEST_P(CashDrawerStreamTest, TextsThatNameNoPortSendNothing)
 {
     for (const char* text : {"com1", "COM1 ", "COM5", ""}) {
         window.clickOption1();
@@ -94,16 +91,16 @@ TEST_P(CashDrawer, TextsThatNameNoPortSendNothing)
     EXPECT_EQ(received(), std::vector<std::string>(10));
 }
 
-TEST_P(CashDrawer, BeforeAPortTypeIsChosenNothingIsSent)
+TEST_P(CashDrawerStreamTest, BeforeAPortTypeIsChosenNothingIsSent)
 {
     run();
     EXPECT_EQ(received(), std::vector<std::string>(10));
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, CashDrawer, testing::Values(0, 4),
+INSTANTIATE_TEST_SUITE_P(Builds, CashDrawerStreamTest, testing::Values(0, 4),
                          [](const auto& info) { return info.param == 0 ? "px9tester9x" : "px9tester"; });
 
-TEST(CashDrawerFailure, AMissingDeviceIsReportedThroughTheWindow)
+TEST(CashDrawerFailureTest, AMissingDeviceIsReportedThroughTheWindow)
 {
     ScratchRuntimeDir runtime;
     runtime.link("com2", runtime.path() / "unplugged");
@@ -120,7 +117,7 @@ TEST(CashDrawerFailure, AMissingDeviceIsReportedThroughTheWindow)
     EXPECT_THAT(report, testing::HasSubstr("unplugged"));
 }
 
-TEST(CashDrawerStartUp, DefinesTheAliasesOnLoad)
+TEST(CashDrawerStartUpTest, DefinesTheAliasesOnLoad)
 {
     ScratchRuntimeDir runtime;
     PrinterTests tests(PrinterPorts{DeviceFolder::forCurrentUser(), 4});

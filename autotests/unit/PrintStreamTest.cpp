@@ -3,7 +3,9 @@
 #include "Cp936.h"
 #include "FailureOf.h"
 #include "PrintTest.h"
+#include "PrinterStreams.h"
 #include "TestDevices.h"
+#include "TestRows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,18 +17,12 @@ using testing::HasSubstr;
 
 namespace {
 
-std::string printStream(const std::string& lineBytes, int lines)
-{
-    std::string stream;
-    for (int i = 0; i < lines; ++i)
-        stream += lineBytes + "\n";
-    return stream + std::string(6, '\n');
-}
+using px9test::PrintTo;
 
 // A window on com2 and lpt1, each a device of the test's own.
-class PrintTestFixture : public testing::Test {
+class PrintStreamTest : public testing::Test {
 protected:
-    PrintTestFixture()
+    PrintStreamTest()
     {
         runtime.link("com2", serialPort.slavePath());
         runtime.link("lpt1", printerPort.path());
@@ -60,9 +56,9 @@ struct StreamCase {
     int lines;
 };
 
-class PrintStreams : public PrintTestFixture, public testing::WithParamInterface<StreamCase> {};
+class PrintStreamRowTest : public PrintStreamTest, public testing::WithParamInterface<StreamCase> {};
 
-TEST_P(PrintStreams, LinesThenFeed)
+TEST_P(PrintStreamRowTest, LinesThenFeed)
 {
     const StreamCase& c = GetParam();
     if (c.serial)
@@ -82,7 +78,7 @@ const std::string kChinese = "欢迎使用Kestrova有限公司打印机";
 const std::string kMixed = "价格：￥12.50，谢谢！€ 😀";
 
 INSTANTIATE_TEST_SUITE_P(
-    CountsAndTexts, PrintStreams,
+    CountsAndTexts, PrintStreamRowTest,
     testing::Values(StreamCase{"SerialDefault", true, "1", kDefaultText, 1},
                     StreamCase{"ParallelDefault", false, "1", kDefaultText, 1},
                     StreamCase{"SerialTwentyChinese", true, "20", kChinese, 20},
@@ -95,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"HalfRoundsUp", false, "3.5", kDefaultText, 4},
                     StreamCase{"Blanks", true, " 7 ", kDefaultText, 7},
                     StreamCase{"EmptyLine", false, "2", "", 2}),
-    [](const auto& info) { return info.param.name; });
+    px9test::rowName);
 
-TEST_F(PrintTestFixture, DefaultTextIs35BytesAndSevenLineFeeds)
+TEST_F(PrintStreamTest, DefaultTextIs35BytesAndSevenLineFeeds)
 {
     window.clickOption2();
     run();
@@ -107,7 +103,7 @@ TEST_F(PrintTestFixture, DefaultTextIs35BytesAndSevenLineFeeds)
 
 // Run on the parallel port: the aliases point at the machine's own serial
 // devices, which no test opens.
-TEST_F(PrintTestFixture, AliasesAreDefinedAgainOnEveryPrintTest)
+TEST_F(PrintStreamTest, AliasesAreDefinedAgainOnEveryPrintTest)
 {
     std::filesystem::remove(runtime.deviceFolder() / "com7");
     window.clickOption2();
@@ -117,11 +113,11 @@ TEST_F(PrintTestFixture, AliasesAreDefinedAgainOnEveryPrintTest)
     EXPECT_EQ(printerPort.readAvailable(), printStream(kDefaultText, 1));
 }
 
-TEST_F(PrintTestFixture, HandshakeOnlyWhenHandIsEnabledAndSelected)
+TEST_F(PrintStreamTest, HandshakeOnlyWhenHandIsEnabledAndSelected)
 {
     chooseSerial();
     EXPECT_EQ(handshakeChosen(window), Handshake::None);
-    window.clickHandshake(window.Hand);
+    window.clickHand();
     EXPECT_EQ(handshakeChosen(window), Handshake::RtsCts);
     window.editText(window.Speed, "19200");
     run();
@@ -141,9 +137,9 @@ struct RefusalCase {
     std::string mentions;
 };
 
-class PrintRefusals : public PrintTestFixture, public testing::WithParamInterface<RefusalCase> {};
+class PrintRefusalTest : public PrintStreamTest, public testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(PrintRefusals, NothingIsSent)
+TEST_P(PrintRefusalTest, NothingIsSent)
 {
     const RefusalCase& c = GetParam();
     if (c.serial)
@@ -158,7 +154,7 @@ TEST_P(PrintRefusals, NothingIsSent)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, PrintRefusals,
+    Texts, PrintRefusalTest,
     testing::Values(RefusalCase{"EmptyCount", true, "", "9600", "\"\" is not a number"},
                     RefusalCase{"LettersCount", false, "abc", "9600", "\"abc\" is not a number"},
                     RefusalCase{"CountTooLarge", true, "32768", "9600", "out of range"},
@@ -166,24 +162,23 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"EmptySpeed", true, "1", "", "the speed \"\""},
                     RefusalCase{"SpeedWithBlank", true, "1", "9600 ", "the speed \"9600 \""},
                     RefusalCase{"SpeedNotInTable", true, "1", "12345", "the speed \"12345\""}),
-    [](const auto& info) { return info.param.name; });
+    px9test::rowName);
 
-TEST_F(PrintTestFixture, TestsInTurnEachOpenAndCloseThePort)
+TEST_F(PrintStreamTest, TestsInTurnEachOpenAndCloseThePort)
 {
     chooseSerial();
-    window.clickHandshake(window.Hand);
+    window.clickHand();
     run();
     run();
     runCashDrawerTest(window, PrinterPorts{DeviceFolder::forCurrentUser(), 0});
     run();
     const std::string line = printStream(kDefaultText, 1);
-    const std::string drawer = std::string(kDrawerKick) + encodeCp936(kDrawerConfirmation) + "\n\n";
-    EXPECT_EQ(serialPort.readAvailable(), line + line + drawer + line);
+    EXPECT_EQ(serialPort.readAvailable(), line + line + drawerStream() + line);
     EXPECT_FALSE(control.PortOpen());
 }
 
 // The largest count prints every line, then the feed, and ends normally.
-TEST_F(PrintTestFixture, LargestCountPrintsEveryLineAndTheFeed)
+TEST_F(PrintStreamTest, LargestCountPrintsEveryLineAndTheFeed)
 {
     const std::string expected = printStream(kDefaultText, 32767);
     for (const bool serial : {true, false}) {

@@ -10,17 +10,9 @@ namespace {
 
 const std::string kDefaultLine = "Welcome for you to use our products";
 
-std::string printStream(const std::string& line, int count)
-{
-    std::string stream;
-    for (int i = 0; i < count; ++i)
-        stream += line + "\n";
-    return stream + std::string(6, '\n');
-}
+class PrintOnScreenTest : public DesktopTest {};
 
-class PrintTest : public DesktopTest {};
-
-TEST_F(PrintTest, SerialPrintRunsAtTheChosenSpeedAndHandshake)
+TEST_F(PrintOnScreenTest, SerialPrintRunsAtTheChosenSpeedAndHandshake)
 {
     PseudoTerminal port;
     enableOutputProcessing(port.slave());
@@ -48,12 +40,12 @@ TEST_F(PrintTest, SerialPrintRunsAtTheChosenSpeedAndHandshake)
     EXPECT_EQ(settings.c_cflag & (CSIZE | PARENB | CSTOPB), tcflag_t(CS8));
 }
 
-TEST_F(PrintTest, ParallelPrintRoundsTheCountAndFeedsThePaper)
+TEST_F(PrintOnScreenTest, ParallelPrintRoundsTheCountAndFeedsThePaper)
 {
     Fifo printer(runtime_.path() / "lpt2.fifo");
     runtime_.link("lpt2", printer.path());
     PseudoTerminal ttyS0;  // stands in for the alias com5 -> /dev/ttyS0
-    if (const auto reason = privateTtyS0Unavailable(ttyS0.slavePath()))
+    if (const auto reason = standInUnavailable(px9testerBuild()))
         GTEST_SKIP() << *reason;
 
     TesterSession tester(desktop(), px9testerBuild(), runtime_.path(), ttyS0.slavePath());
@@ -67,10 +59,10 @@ TEST_F(PrintTest, ParallelPrintRoundsTheCountAndFeedsThePaper)
     EXPECT_EQ(hexBytes(receiveStream(printer, expected.size())), hexBytes(expected)) << tester.errorOutput();
     tester.click("Command5");
     EXPECT_TRUE(tester.exitsWith(0));
-    EXPECT_EQ(hexBytes(ttyS0.readAvailable(50ms)), "");
+    EXPECT_EQ(hexBytes(ttyS0.readAvailable()), "");
 }
 
-TEST_F(PrintTest, ACountThatIsNotANumberSendsNothingAndEnds)
+TEST_F(PrintOnScreenTest, ACountThatIsNotANumberSendsNothingAndEnds)
 {
     PseudoTerminal port;
     runtime_.link("com1", port.slavePath());
@@ -86,7 +78,7 @@ TEST_F(PrintTest, ACountThatIsNotANumberSendsNothingAndEnds)
     tester.dismissMessageBox(*box);
     EXPECT_TRUE(tester.exitsWith(1));
     EXPECT_NE(tester.errorOutput().find("\"abc\" is not a number"), std::string::npos) << tester.errorOutput();
-    EXPECT_EQ(hexBytes(port.readAvailable(50ms)), "");
+    EXPECT_EQ(hexBytes(port.readAvailable()), "");
 }
 
 } // namespace
