@@ -49,7 +49,9 @@ Sample measure(Display* x, const std::string& program, const std::string& runtim
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // The device-name folder the program makes at start-up goes there too.
         setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", runtimeDir.c_str(), 1);
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
