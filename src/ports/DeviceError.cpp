@@ -14,6 +14,8 @@ std::string stepText(DeviceStep step)
     case DeviceStep::Open:
     case DeviceStep::Lock:
         return "open";
+    case DeviceStep::Connect:
+        return "connect to";
     case DeviceStep::Configure:
         return "set up";
     case DeviceStep::Write:
@@ -103,12 +105,16 @@ bool isInUse(DeviceStep step, int error)
     return error == EBUSY || ((step == DeviceStep::Lock) && (error == EWOULDBLOCK || error == EAGAIN));
 }
 
+std::string secondsText(std::chrono::milliseconds limit)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", std::chrono::duration<double>(limit).count());
+    return text;
+}
+
 std::string stallText(std::chrono::milliseconds stallLimit)
 {
-    const auto seconds = std::chrono::duration_cast<std::chrono::duration<double>>(stallLimit).count();
-    char limit[32];
-    std::snprintf(limit, sizeof limit, "%g", seconds);
-    return std::string("The printer accepted no data for ") + limit
+    return "The printer accepted no data for " + secondsText(stallLimit)
         + " seconds. Check that it is switched on, has paper, that the cable is in, and that the "
           "handshake setting matches the printer.";
 }
@@ -125,8 +131,24 @@ std::string goneHint(DeviceStep step, const HostDevice& device)
     return "The device is gone or nothing is attached to it: check that it is plugged in and switched on.";
 }
 
+std::string networkHint(int error)
+{
+    switch (error) {
+    case ECONNREFUSED:
+        return "Nothing takes print jobs at that address and port: check that the printer is switched on and "
+               "that the port is right (9100 on most receipt printers).";
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+        return "The network cannot reach that address: check the address, the cable and the network settings.";
+    default:
+        return {};
+    }
+}
+
 std::string hintFor(DeviceStep step, const HostDevice& device, int error)
 {
+    if (step == DeviceStep::Connect)
+        return networkHint(error);
     switch (error) {
     case EACCES:
     case EPERM:
@@ -141,6 +163,7 @@ std::string hintFor(DeviceStep step, const HostDevice& device, int error)
     case ENXIO:
     case ENODEV:
     case EPIPE:
+    case ECONNRESET:
         return goneHint(step, device);
     default:
         return {};
@@ -207,6 +230,9 @@ std::string describeDeviceFailure(DeviceStep step, const HostDevice& device, int
         return failedStep(step, device)
             + "The port is in use by another program. Close the other program (a terminal, a "
               "modem manager or a print spooler) and try again.";
+    if (error == kStalledError && step == DeviceStep::Connect)
+        return failedStep(step, device) + "The printer did not answer within " + secondsText(stallLimit)
+            + " seconds: check the address, that the printer is switched on and that it is on the network.";
     if (error == kStalledError)
         return failedStep(step, device) + stallText(stallLimit);
     const std::string hint = hintFor(step, device, error);

@@ -13,6 +13,7 @@
 
 enum class DeviceStep {
     Open,       // opening the device
+    Connect,    // reaching a network printer
     Lock,       // taking the device for this program alone
     Configure,  // applying or reading back line settings
     Write,      // sending bytes

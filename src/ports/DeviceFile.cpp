@@ -1,12 +1,15 @@
 #include "DeviceFile.h"
 
+#include "DeviceFolder.h"
 #include "HeldPorts.h"
+#include "NetworkPrinter.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <thread>
@@ -33,6 +36,12 @@ DeviceFile DeviceFile::open(const HostDevice& device, Access access, std::chrono
 {
     if (device.folderProblem)
         throwFolderProblem(device);
+    if (isNetworkPrinter(device.hostPath)) {
+        // The printer's own socket decides who prints; there is nothing to lock.
+        DeviceFile file(device, connectToNetworkPrinter(device, stallLimit), WaitKind::Pipe, stallLimit);
+        file.network_ = true;
+        return file;
+    }
     // Non-blocking so that opening never waits for a carrier; no controlling
     // terminal; not inherited by any child.
     const int mode = access == Access::ReadWrite ? O_RDWR : O_WRONLY;
@@ -60,7 +69,8 @@ DeviceFile::DeviceFile(HostDevice device, int fd, WaitKind waitKind, std::chrono
 
 DeviceFile::DeviceFile(DeviceFile&& other) noexcept
     : device_(std::move(other.device_)), fd_(other.fd_), waitKind_(other.waitKind_),
-      stallLimit_(other.stallLimit_), exclusive_(other.exclusive_), restore_(other.restore_)
+      stallLimit_(other.stallLimit_), network_(other.network_), exclusive_(other.exclusive_),
+      restore_(other.restore_)
 {
     other.fd_ = -1;
 }
@@ -183,10 +193,11 @@ void DeviceFile::writeAll(std::string_view bytes)
 
 void DeviceFile::drain()
 {
-    if (!isTerminal())
+    if (!isTerminal() && !network_)
         return;
     // Watch the output queue shrink rather than calling tcdrain, which can
-    // wait for ever on a handshake that is never released.
+    // wait for ever on a handshake that is never released. On a socket the
+    // same request counts the bytes the printer has not acknowledged yet.
     auto deadline = Clock::now() + stallLimit_;
     int last = -1;
     for (;;) {
@@ -211,6 +222,8 @@ void DeviceFile::close()
 {
     drain();
     handBack();
+    if (network_)
+        ::shutdown(fd_, SHUT_WR);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR)

@@ -1,7 +1,8 @@
 // DeviceFile: an open printer port that belongs to this program alone and
 // takes every byte it is given, or fails with a clear message.
 //
-//   open(device, access, stallLimit)  O_NOCTTY|O_NONBLOCK|O_CLOEXEC, flock,
+//   open(device, access, stallLimit)  a TCP connection for "socket://HOST:PORT";
+//                                     otherwise O_NOCTTY|O_NONBLOCK|O_CLOEXEC, flock,
 //                                     TIOCEXCL on a tty; a port another
 //                                     program holds fails as "in use" and is
 //                                     left exactly as it was
@@ -14,7 +15,8 @@
 //                                     is released, a terminating signal included
 //   discardQueuedOutput()             drops what the driver still holds, never
 //                                     bytes that have already left
-//   close()                           drain, release, close; failures thrown
+//   close()                           drain, release (a socket: shut down its
+//                                     sending side), close; failures thrown
 //   ~DeviceFile()                     releases without waiting (after a failure)
 #pragma once
 
@@ -46,6 +48,7 @@ public:
 
     int descriptor() const { return fd_; }
     bool isTerminal() const { return waitKind_ == WaitKind::Terminal; }
+    bool isNetwork() const { return network_; }
     const HostDevice& device() const { return device_; }
 
     [[noreturn]] void fail(DeviceStep step, int error) const;
@@ -64,6 +67,7 @@ private:
     int fd_ = -1;
     WaitKind waitKind_;
     std::chrono::milliseconds stallLimit_;
+    bool network_ = false;    // a TCP connection to a network printer
     bool exclusive_ = false;  // this program put the tty in exclusive mode
     std::optional<termios> restore_;
 };

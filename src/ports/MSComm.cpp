@@ -87,9 +87,12 @@ void MSComm::setPortOpen(bool open)
     }
     const HostDevice device = folder_.locate("com" + std::to_string(commPort_));
     DeviceFile port = DeviceFile::open(device, DeviceFile::Access::ReadWrite, stallLimit_);
-    if (!port.isTerminal())
-        port.fail(DeviceStep::Configure, ENOTTY);
-    configure(port);
+    // A network printer has no line settings: its bytes go out as they are.
+    if (!port.isNetwork()) {
+        if (!port.isTerminal())
+            port.fail(DeviceStep::Configure, ENOTTY);
+        configure(port);
+    }
     port_.emplace(std::move(port));
 }
 
@@ -162,7 +165,7 @@ void MSComm::setOutBufferCount(std::int16_t count)
 
 void MSComm::setInBufferCount(std::int16_t count)
 {
-    if (count != 0 || !port_)
+    if (count != 0 || !port_ || !port_->isTerminal())
         return;
     ::tcflush(port_->descriptor(), TCIFLUSH);
 }
