@@ -11,4 +11,5 @@ struct Control {
     bool shown = true;
     bool enabled = true;
     bool selected = false;          // option buttons
+    std::string toolTip = {};       // where a port control's text leads
 };

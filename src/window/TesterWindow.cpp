@@ -1,6 +1,7 @@
 #include "TesterWindow.h"
 
 #include "Banner.h"
+#include "PortMenu.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -129,6 +130,12 @@ QComboBox* TesterWindow::addList(Control& state)
         if (!refreshing_)
             model_.editText(state, text.toStdString());
     });
+    if (&state == &model_.Port || &state == &model_.LPort) {
+        QLineEdit* edit = list->lineEdit();
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(edit, &QLineEdit::customContextMenuRequested, this,
+                [this, &state, edit](const QPoint& at) { showPortMenu(model_, state, edit, at); });
+    }
     return list;
 }
 
@@ -176,6 +183,7 @@ void TesterWindow::refresh()
     for (const auto& [widget, state] : shown_) {
         widget->setVisible(state->shown);
         widget->setEnabled(state->enabled);
+        widget->setToolTip(qt(state->toolTip));
         if (auto* option = qobject_cast<QRadioButton*>(widget))
             option->setChecked(state->selected);
         if (auto* list = qobject_cast<QComboBox*>(widget); list && list->currentText() != qt(state->text))

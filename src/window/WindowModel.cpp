@@ -44,6 +44,7 @@ void WindowModel::load()
         if (loadAction_)
             loadAction_(model);
         Speed.enabled = true;
+        describePorts();  // after the aliases, which the descriptions follow
     });
 }
 
@@ -130,7 +131,40 @@ void WindowModel::editText(Control& list, const std::string& text)
     list.text = text;
     if (&list == &Speed)
         changeSpeedText();
+    if (&list == &Port || &list == &LPort)
+        describePorts();
     changed();
+}
+
+ConnectMenu WindowModel::connectMenu(const Control& list) const
+{
+    return portGuide_ ? portGuide_->connectMenu(kindOf(list), list.text) : ConnectMenu{};
+}
+
+void WindowModel::connectPort(const Control& list, const std::string& target)
+{
+    if (!portGuide_)
+        return;
+    portGuide_->connect(kindOf(list), list.text, target);
+    describePorts();
+    changed();
+}
+
+// An IPv6 address goes in brackets, so that its colons are not taken for
+// the one before the port.
+void WindowModel::connectNetworkPrinter(const Control& list, const std::string& host, int port)
+{
+    const bool ipv6 = host.find(':') != std::string::npos;
+    connectPort(list, "socket://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port));
+}
+
+// Each option button tells where its list's text leads, as the list does.
+void WindowModel::describePorts()
+{
+    if (!portGuide_)
+        return;
+    Port.toolTip = Option1.toolTip = portGuide_->describe(PortList::Serial, Port.text);
+    LPort.toolTip = Option2.toolTip = portGuide_->describe(PortList::Parallel, LPort.text);
 }
 
 void WindowModel::clickHand()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Control.h"
+#include "PortGuide.h"
 
 #include <functional>
 #include <string>
@@ -31,6 +32,9 @@ public:
     void attachLoad(Action action) { loadAction_ = std::move(action); }
     void attachCashDrawerTest(Action action) { cashDrawerAction_ = std::move(action); }
     void attachPrintTest(Action action) { printAction_ = std::move(action); }
+    // The guide must outlive the model; its descriptions become the port
+    // controls' tooltips from start-up on.
+    void attachPortGuide(const PortGuide* guide) { portGuide_ = guide; }
 
     // The failure handler shows a failure and ends the program with status 1;
     // the exit handler ends it with status 0; the change observer redraws.
@@ -53,6 +57,12 @@ public:
     void clickHand2();    // no handshake
     void closeWindow();   // the close box: as Command5
 
+    // The context menu of Port (serial) or LPort, and what it does. A
+    // network printer is given by host and port.
+    ConnectMenu connectMenu(const Control& list) const;
+    void connectPort(const Control& list, const std::string& target);
+    void connectNetworkPrinter(const Control& list, const std::string& host, int port);
+
     // A control by its designer name; nullptr for a name that holds no state
     // here (frames other than Han, labels, the banner).
     Control* control(std::string_view name);
@@ -67,7 +77,10 @@ private:
     void runAction(const char* title, const Action& action);
     void unload();
     void changed();
+    void describePorts();
+    PortList kindOf(const Control& list) const { return &list == &Port ? PortList::Serial : PortList::Parallel; }
 
+    const PortGuide* portGuide_ = nullptr;
     Action loadAction_, cashDrawerAction_, printAction_;
     std::function<void(const std::string&)> onFailure_;
     std::function<void()> onExit_;

@@ -1,0 +1,31 @@
+// PortGuide: what the names in the two port lists reach on this machine and
+// what they can be connected to. The printer tests provide it; the window
+// shows it as the port controls' tooltips and in the lists' context menu, so
+// that an operator can point a name at a device without a shell.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class PortList { Serial, Parallel };  // Port, LPort
+
+struct ConnectChoice {
+    std::string label;   // as the menu shows it: "/dev/serial/by-id/usb-FTDI_... (FTDI FT232R USB UART)"
+    std::string target;  // what the name is then linked to
+};
+
+struct ConnectMenu {
+    std::string title;                   // "Connect COM1 to"; empty when nothing can be offered
+    std::vector<ConnectChoice> devices;  // the devices present of the list's kind
+    std::string defaultTarget;           // what "Default device" links the name to
+};
+
+class PortGuide {
+public:
+    virtual ~PortGuide() = default;
+    // "COM1 → /dev/ttyUSB0 (FTDI FT232R USB UART)", "not a port name: ...".
+    virtual std::string describe(PortList list, const std::string& text) const = 0;
+    virtual ConnectMenu connectMenu(PortList list, const std::string& text) const = 0;
+    // Points the name in text at target (a device path or socket://HOST:PORT).
+    virtual void connect(PortList list, const std::string& text, const std::string& target) const = 0;
+};
