@@ -245,9 +245,14 @@ void throwDeviceFailure(DeviceStep step, const HostDevice& device, int error,
     throw Failure(describeDeviceFailure(step, device, error, stallLimit));
 }
 
+std::string folderProblemText(const HostDevice& device)
+{
+    return folderText(*device.folderProblem, device.folder);
+}
+
 std::string describeFolderProblem(const HostDevice& device)
 {
-    return failedStep(DeviceStep::Open, device) + folderText(*device.folderProblem, device.folder);
+    return failedStep(DeviceStep::Open, device) + folderProblemText(device);
 }
 
 void throwFolderProblem(const HostDevice& device)

@@ -34,7 +34,9 @@ std::string describeDeviceFailure(DeviceStep step, const HostDevice& device, int
 [[noreturn]] void throwDeviceFailure(DeviceStep step, const HostDevice& device, int error,
                                      std::chrono::milliseconds stallLimit = kDefaultStallLimit);
 
-// The device-name folder cannot be used (device.folderProblem is set).
+// The device-name folder cannot be used (device.folderProblem is set):
+// what is wrong and the fix, alone or as the failure to open device.
+std::string folderProblemText(const HostDevice& device);
 std::string describeFolderProblem(const HostDevice& device);
 [[noreturn]] void throwFolderProblem(const HostDevice& device);
 

@@ -80,22 +80,6 @@ std::optional<FolderProblem> ensurePrivateFolder(const fs::path& dir)
     return std::nullopt;
 }
 
-// The host's own names, used when the folder has no entry for a name.
-std::string hostDefault(const std::string& entry)
-{
-    if (entry.size() == 4 && entry.starts_with("com") && entry[3] >= '1' && entry[3] <= '4')
-        return "/dev/ttyS" + std::string(1, char(entry[3] - 1));
-    if (entry.size() == 4 && entry.starts_with("lpt") && entry[3] >= '1' && entry[3] <= '2') {
-        // Few machines still have a parallel port; a USB printer is the usual
-        // LPT1 today.
-        const std::string unit(1, char(entry[3] - 1));
-        const std::string parallel = "/dev/lp" + unit;
-        struct stat info {};
-        return ::stat(parallel.c_str(), &info) == 0 ? parallel : "/dev/usb/lp" + unit;
-    }
-    return {};
-}
-
 std::optional<std::string> readLink(const fs::path& entry)
 {
     std::string target(4096, '\0');
@@ -120,6 +104,22 @@ std::string entryName(std::string_view deviceName)
     for (char& c : entry)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return entry;
+}
+
+std::string defaultHostPath(std::string_view deviceName)
+{
+    const std::string entry = entryName(deviceName);
+    if (entry.size() == 4 && entry.starts_with("com") && entry[3] >= '1' && entry[3] <= '4')
+        return "/dev/ttyS" + std::string(1, char(entry[3] - 1));
+    if (entry.size() == 4 && entry.starts_with("lpt") && entry[3] >= '1' && entry[3] <= '2') {
+        // Few machines still have a parallel port; a USB printer is the usual
+        // LPT1 today.
+        const std::string unit(1, char(entry[3] - 1));
+        const std::string parallel = "/dev/lp" + unit;
+        struct stat info {};
+        return ::stat(parallel.c_str(), &info) == 0 ? parallel : "/dev/usb/lp" + unit;
+    }
+    return {};
 }
 
 DeviceFolder::DeviceFolder(fs::path path, std::string baseVariable)
@@ -207,7 +207,7 @@ HostDevice DeviceFolder::locate(std::string_view deviceName) const
         device.folderProblem = problemAt(Kind::Inaccessible, path_, 0, 0, errno);
         return device;
     }
-    if (const std::string fallback = hostDefault(entry); !fallback.empty())
+    if (const std::string fallback = defaultHostPath(entry); !fallback.empty())
         device.hostPath = fallback;
     return device;
 }

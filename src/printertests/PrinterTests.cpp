@@ -4,7 +4,8 @@
 #include "CashDrawerTest.h"
 #include "PrintTest.h"
 
-PrinterTests::PrinterTests(PrinterPorts ports) : ports_(std::move(ports)), MSComm1(ports_.folder, ports_.stallLimit)
+PrinterTests::PrinterTests(PrinterPorts ports)
+    : ports_(std::move(ports)), MSComm1(ports_.folder, ports_.stallLimit), portDirections_(ports_)
 {
 }
 
@@ -13,4 +14,5 @@ void PrinterTests::attachTo(WindowModel& window)
     window.attachLoad([this](WindowModel&) { defineAliases(ports_.folder); });
     window.attachCashDrawerTest([this](WindowModel& model) { runCashDrawerTest(model, ports_); });
     window.attachPrintTest([this](WindowModel& model) { runPrintTest(model, ports_, MSComm1); });
+    window.attachPortGuide(&portDirections_);
 }

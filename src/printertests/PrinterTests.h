@@ -1,9 +1,11 @@
 // PrinterTests: hooks the tester's actions into the window: the serial
 // aliases at start-up, the cash drawer test on Command1 and the print test
-// on Command3, which drives the window's serial control MSComm1.
+// on Command3, which drives the window's serial control MSComm1, and the
+// port guide behind the port controls' tooltips and menu.
 #pragma once
 
 #include "MSComm.h"
+#include "PortDirections.h"
 #include "PrinterPorts.h"
 #include "WindowModel.h"
 
@@ -16,4 +18,5 @@ public:
 private:
     PrinterPorts ports_;
     MSComm MSComm1;
+    PortDirections portDirections_;
 };

@@ -1,0 +1,71 @@
+#include "PortDirections.h"
+
+#include "DeviceError.h"
+#include "PortTarget.h"
+
+namespace {
+
+const std::string kArrow = " \u2192 ";
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+PortDirections::PortDirections(const PrinterPorts& ports, DeviceDiscovery discovery)
+    : ports_(ports), discovery_(std::move(discovery))
+{
+}
+
+std::optional<std::string> PortDirections::deviceNameOf(PortList list, const std::string& text) const
+{
+    const auto target = list == PortList::Serial ? resolveSerial(text, true, ports_.serialOffset)
+                                                 : resolveParallel(text, true);
+    if (!target)
+        return std::nullopt;
+    return target->deviceName;
+}
+
+std::string PortDirections::describe(PortList list, const std::string& text) const
+{
+    const auto deviceName = deviceNameOf(list, text);
+    if (!deviceName)
+        return "not a port name: the tests send nothing";
+    const HostDevice device = ports_.folder.locate(*deviceName);
+    std::string route = text + kArrow;
+    if (list == PortList::Serial && ports_.serialOffset != 0)
+        route += *deviceName + kArrow;
+    route += device.hostPath;
+    if (device.folderProblem)
+        return route + ": " + folderProblemText(device);
+    if (!isNetworkPrinter(device.hostPath)) {
+        const PathReport report = discovery_.describe(device.hostPath);
+        route += report.present ? " (" + report.description + ")" : ": " + report.description;
+    }
+    if (!canBeConnected(list))
+        route += "\nThis program sets COM5 to COM8 back to /dev/ttyS0 to /dev/ttyS3 at start-up and at every "
+                 "print test, so it reaches only the machine's first four serial ports.";
+    return route;
+}
+
+ConnectMenu PortDirections::connectMenu(PortList list, const std::string& text) const
+{
+    const auto deviceName = deviceNameOf(list, text);
+    if (!deviceName || !canBeConnected(list))
+        return {};
+    ConnectMenu menu{"Connect " + upper(entryName(*deviceName)) + " to", {}, defaultHostPath(*deviceName)};
+    for (const FoundDevice& found :
+         discovery_.present(list == PortList::Serial ? PortKind::Serial : PortKind::Parallel))
+        menu.devices.push_back({found.linkTarget + " (" + found.description + ")", found.linkTarget});
+    return menu;
+}
+
+void PortDirections::connect(PortList list, const std::string& text, const std::string& target) const
+{
+    if (const auto deviceName = deviceNameOf(list, text); deviceName && canBeConnected(list))
+        ports_.folder.link(*deviceName, target);
+}

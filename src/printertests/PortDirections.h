@@ -1,0 +1,31 @@
+// PortDirections: the port guide of the window for one build: where the
+// text of Port or LPort leads (the device name, px9tester's alias step, the
+// host path and what the machine has there), which devices the name can be
+// connected to, and the connecting itself through the device-name folder.
+#pragma once
+
+#include "DeviceDiscovery.h"
+#include "PortGuide.h"
+#include "PrinterPorts.h"
+
+#include <optional>
+
+class PortDirections : public PortGuide {
+public:
+    PortDirections(const PrinterPorts& ports, DeviceDiscovery discovery = DeviceDiscovery());
+
+    std::string describe(PortList list, const std::string& text) const override;
+    ConnectMenu connectMenu(PortList list, const std::string& text) const override;
+    void connect(PortList list, const std::string& text, const std::string& target) const override;
+
+private:
+    // The device name ("com7", "lpt1:") the text leads to, as the tests
+    // resolve it; nothing for a text that names no port.
+    std::optional<std::string> deviceNameOf(PortList list, const std::string& text) const;
+    // px9tester's COM5-COM8 are set back to the first four serial ports at
+    // every print test, so pointing them anywhere else cannot last.
+    bool canBeConnected(PortList list) const { return list == PortList::Parallel || ports_.serialOffset == 0; }
+
+    const PrinterPorts& ports_;
+    DeviceDiscovery discovery_;
+};
