@@ -4,3 +4,6 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libx11-dev xvfb xauth xdotool util-linu
 # Fuzzing and the sanitizer build: clang, its sanitizer and libFuzzer
 # runtimes, and the symbolizer for readable reports.
 CHECK_PACKAGES=(clang libclang-rt-14-dev llvm-14)
+# Redrawing the committed PNG pictures from their SVG sources
+# (scripts/render-images.sh), with the fonts the banner's text uses.
+IMAGE_PACKAGES=(librsvg2-bin optipng fonts-dejavu-core fonts-wqy-microhei)
