@@ -48,9 +48,12 @@ echo "package: $deb"
 # What the package holds.
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 icon_path=./usr/share/icons/hicolor/scalable/apps/kestrova-px9-tester.svg
+doc=./usr/share/doc/kestrova-px9-tester
 for path in ./usr/bin/px9tester9x ./usr/bin/px9tester \
             ./usr/share/applications/kestrova-px9tester9x.desktop \
-            ./usr/share/applications/kestrova-px9tester.desktop "$icon_path"; do
+            ./usr/share/applications/kestrova-px9tester.desktop "$icon_path" \
+            "$doc/copyright" "$doc/changelog.gz" \
+            ./usr/share/man/man1/px9tester9x.1.gz ./usr/share/man/man1/px9tester.1.gz; do
   grep -qxF "$path" <<<"$contents" || fail "package lacks $path"
 done
 
