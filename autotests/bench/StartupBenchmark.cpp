@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
@@ -136,7 +137,7 @@ int main(int argc, char** argv)
     XCloseDisplay(x);
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);
-    std::system(("rm -rf '" + runtimeDir + "'").c_str());
+    std::filesystem::remove_all(runtimeDir);
 
     const auto seconds = [](const Sample& s) { return s.seconds; };
     const auto memory = [](const Sample& s) { return s.residentKiB; };
