@@ -49,11 +49,16 @@ echo "package: $deb"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 icon_path=./usr/share/icons/hicolor/scalable/apps/kestrova-px9-tester.svg
 doc=./usr/share/doc/kestrova-px9-tester
-for path in ./usr/bin/px9tester9x ./usr/bin/px9tester \
-            ./usr/share/applications/kestrova-px9tester9x.desktop \
-            ./usr/share/applications/kestrova-px9tester.desktop "$icon_path" \
-            "$doc/copyright" "$doc/changelog.gz" \
-            ./usr/share/man/man1/px9tester9x.1.gz ./usr/share/man/man1/px9tester.1.gz; do
+expected=("$icon_path" "$doc/copyright" "$doc/changelog.gz")
+for program in px9tester9x px9tester; do
+  id=com.example.kestrova.$program
+  expected+=("./usr/bin/$program" "./usr/share/man/man1/$program.1.gz"
+             "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml")
+done
+for size in 48 64 128; do
+  expected+=("./usr/share/icons/hicolor/${size}x$size/apps/kestrova-px9-tester.png")
+done
+for path in "${expected[@]}"; do
   grep -qxF "$path" <<<"$contents" || fail "package lacks $path"
 done
 
@@ -64,7 +69,7 @@ version=$(dpkg-deb -f "$deb" Version)
 [ "$version" = "$project_version" ] || fail "package version $version, project version $project_version"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for dependency in 'libqt6widgets6[a-z0-9]*' qt6-qpa-plugins fonts-wqy-microhei; do
+for dependency in 'libqt6widgets6[a-z0-9]*' qt6-qpa-plugins 'fonts-noto-cjk \| fonts-wqy-microhei'; do
   grep -Eq "(^|, )$dependency( |,|\$)" <<<"$depends" || fail "Depends lacks $dependency"
 done
 
@@ -98,10 +103,11 @@ echo "Xvfb on $display"
 
 # Each desktop entry's program, started from the unpacked root with nothing
 # from the caller's environment, must open a window captioned with the
-# entry's Name.
+# entry's Chinese name, whose window class is the entry's StartupWMClass.
 for entry in "$root"/usr/share/applications/*.desktop; do
   exec_name=$(sed -n 's/^Exec=//p' "$entry")
-  name=$(sed -n 's/^Name=//p' "$entry")
+  name=$(sed -n 's/^Name\[zh_CN\]=//p' "$entry")
+  window_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
   icon=$(sed -n 's/^Icon=//p' "$entry")
   program=$root/usr/bin/$exec_name
   [ -x "$program" ] || fail "$(basename "$entry"): Exec=$exec_name is not a program of the package"
@@ -127,6 +133,8 @@ for entry in "$root"/usr/share/applications/*.desktop; do
     sleep 0.1
   done
   [ -n "$window" ] || { cat "$scratch/$exec_name.log" >&2; fail "no window named '$name' from $exec_name within 20 s"; }
+  DISPLAY=$display xdotool search --class "^$window_class\$" | grep -qxF "$window" ||
+    fail "$(basename "$entry"): the window's class is not StartupWMClass=$window_class"
   echo "$exec_name: window $window '$name'"
 
   kill -TERM "$program_pid"
