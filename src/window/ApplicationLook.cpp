@@ -1,6 +1,7 @@
 #include "ApplicationLook.h"
 
 #include <QApplication>
+#include <QFont>
 
 QIcon programIcon()
 {
@@ -14,4 +15,10 @@ void setApplicationLook(const QString& desktopFileName)
 {
     QGuiApplication::setDesktopFileName(desktopFileName);
     QApplication::setWindowIcon(programIcon());
+    // The desktop's font family (it has the Chinese glyphs) at the layout's
+    // size. Setting the application font also drops the desktop's fonts for
+    // single kinds of widget (labels, buttons, frame titles).
+    QFont font = QApplication::font();
+    font.setPixelSize(kLayoutFontPixelSize);
+    QApplication::setFont(font);
 }

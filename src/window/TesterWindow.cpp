@@ -90,7 +90,8 @@ void TesterWindow::buildControls()
         QWidget* widget = nullptr;
         if (name == "Image1") {
             auto* banner = new QLabel;
-            banner->setPixmap(bannerPicture(deliverable_.layout.bannerWidth, deliverable_.layout.bannerHeight));
+            banner->setPixmap(bannerPicture(deliverable_.layout.bannerWidth, deliverable_.layout.bannerHeight,
+                                            devicePixelRatioF()));
             banner->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             widget = banner;
         } else if (isFrame(name)) {
