@@ -87,6 +87,33 @@ for program in "$root"/usr/bin/*; do
   fi
 done
 
+# What a Debian reviewer runs: lintian, every tag shown, any error or warning
+# fails.
+lintian_status=0
+lintian --pedantic --display-info --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 || lintian_status=$?
+grep -v '^running with root privileges' "$scratch/lintian.log" || true
+[ "$lintian_status" -eq 0 ] || fail "lintian found errors or warnings"
+
+# Software centres: the AppStream metadata, alone and against the desktop
+# entries and icons beside it; its newest release is the package's version.
+appstreamcli validate --pedantic --no-net "$root"/usr/share/metainfo/*.metainfo.xml ||
+  fail "AppStream metadata does not validate"
+appstreamcli validate-tree --pedantic --no-net "$root" || fail "AppStream metadata does not match the package"
+for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
+  grep -q "<release version=\"$version\"" "$metainfo" ||
+    fail "$(basename "$metainfo") has no release $version"
+done
+
+# Hardened: PIE, stack protector, fortify, read-only relocations, immediate
+# binding. Debian 12's C start-up files carry no CET marks, so no program
+# linked there is marked for control-flow protection: that check is left out.
+hardening-check --nocfprotection "$root"/usr/bin/* || fail "programs are not fully hardened"
+
+# Reproducible: nothing of where the package was built ends up in it.
+if leaks=$(grep -rlF -e "$build" -e "$source_dir" "$root"); then
+  fail "build or source paths in: $leaks"
+fi
+
 # A private X server; it takes a free display number itself and writes it
 # to fd 3.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp \
