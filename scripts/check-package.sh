@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured and built tree, checks what it
-# holds and what it depends on, unpacks it into a scratch root and starts each
-# program of the package from there on a private X display until its window
-# shows up. Only starts the programs: no printer test runs, no port is opened.
+# holds and what it depends on, runs the checks a Debian reviewer runs
+# (lintian, AppStream validation, hardening-check), unpacks it into a scratch
+# root and starts each program of the package from there on a private X
+# display until its window shows up. Only starts the programs: no printer
+# test runs, no port is opened.
 #
 #   scripts/check-package.sh <build-dir>
 set -euo pipefail
@@ -104,14 +106,19 @@ for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
     fail "$(basename "$metainfo") has no release $version"
 done
 
-# Hardened: PIE, stack protector, fortify, read-only relocations, immediate
-# binding. Debian 12's C start-up files carry no CET marks, so no program
-# linked there is marked for control-flow protection: that check is left out.
-hardening-check --nocfprotection "$root"/usr/bin/* || fail "programs are not fully hardened"
-
-# Reproducible: nothing of where the package was built ends up in it.
-if leaks=$(grep -rlF -e "$build" -e "$source_dir" "$root"); then
-  fail "build or source paths in: $leaks"
+# A build with Debian's flags: hardened (PIE, stack protector, fortify,
+# read-only relocations, immediate binding) and reproducible, so nothing of
+# where it was built ends up in the package. Debian 12's C start-up files
+# carry no CET marks, so no program linked there is marked for control-flow
+# protection: that check is left out. A sanitizer build goes without these
+# flags and is checked for everything else.
+if grep -qx -e 'PX9_SANITIZE:BOOL=ON' -e 'PX9_DEBIAN_BUILD_FLAGS:BOOL=OFF' "$build/CMakeCache.txt"; then
+  echo "not built with Debian's flags: hardening and build paths not checked"
+else
+  hardening-check --nocfprotection "$root"/usr/bin/* || fail "programs are not fully hardened"
+  if leaks=$(grep -rlF -e "$build" -e "$source_dir" "$root"); then
+    fail "build or source paths in: $leaks"
+  fi
 fi
 
 # A private X server; it takes a free display number itself and writes it

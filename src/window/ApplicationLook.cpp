@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
+
+namespace {
 
 QIcon programIcon()
 {
@@ -10,6 +13,8 @@ QIcon programIcon()
         icon.addFile(QStringLiteral(":/icons/kestrova-px9-tester-%1.png").arg(size), QSize(size, size));
     return icon;
 }
+
+} // namespace
 
 void setApplicationLook(const QString& desktopFileName)
 {

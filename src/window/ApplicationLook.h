@@ -3,7 +3,6 @@
 // the font size the window's layout was drawn for.
 #pragma once
 
-#include <QIcon>
 #include <QString>
 
 // Pixel size of the font every caption was placed for: 9 points at 96 dots
@@ -12,8 +11,6 @@
 // still scales the window and its font together.
 inline constexpr int kLayoutFontPixelSize = 12;
 
-// The program's icon in every size it ships (48, 64 and 128 pixels).
-QIcon programIcon();
-
-// desktopFileName: the desktop entry's name without ".desktop".
+// desktopFileName: the desktop entry's name without ".desktop". The window
+// icon is the menu icon in every size the package installs as PNG.
 void setApplicationLook(const QString& desktopFileName);
