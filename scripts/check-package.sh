@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured and built tree, checks what it
-# holds and what it depends on, unpacks it into a scratch root and starts each
-# program of the package from there on a private X display until its window
-# shows up. Only starts the programs: no printer test runs, no port is opened.
+# holds and what it depends on, runs the checks a Debian reviewer runs
+# (lintian, AppStream validation, hardening-check), unpacks it into a scratch
+# root and starts each program of the package from there on a private X
+# display until its window shows up. Only starts the programs: no printer
+# test runs, no port is opened.
 #
 #   scripts/check-package.sh <build-dir>
 set -euo pipefail
@@ -48,9 +50,17 @@ echo "package: $deb"
 # What the package holds.
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 icon_path=./usr/share/icons/hicolor/scalable/apps/kestrova-px9-tester.svg
-for path in ./usr/bin/px9tester9x ./usr/bin/px9tester \
-            ./usr/share/applications/kestrova-px9tester9x.desktop \
-            ./usr/share/applications/kestrova-px9tester.desktop "$icon_path"; do
+doc=./usr/share/doc/kestrova-px9-tester
+expected=("$icon_path" "$doc/copyright" "$doc/changelog.gz")
+for program in px9tester9x px9tester; do
+  id=com.example.kestrova.$program
+  expected+=("./usr/bin/$program" "./usr/share/man/man1/$program.1.gz"
+             "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml")
+done
+for size in 48 64 128; do
+  expected+=("./usr/share/icons/hicolor/${size}x$size/apps/kestrova-px9-tester.png")
+done
+for path in "${expected[@]}"; do
   grep -qxF "$path" <<<"$contents" || fail "package lacks $path"
 done
 
@@ -61,7 +71,7 @@ version=$(dpkg-deb -f "$deb" Version)
 [ "$version" = "$project_version" ] || fail "package version $version, project version $project_version"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for dependency in 'libqt6widgets6[a-z0-9]*' qt6-qpa-plugins fonts-wqy-microhei; do
+for dependency in 'libqt6widgets6[a-z0-9]*' qt6-qpa-plugins 'fonts-noto-cjk \| fonts-wqy-microhei'; do
   grep -Eq "(^|, )$dependency( |,|\$)" <<<"$depends" || fail "Depends lacks $dependency"
 done
 
@@ -79,6 +89,38 @@ for program in "$root"/usr/bin/*; do
   fi
 done
 
+# What a Debian reviewer runs: lintian, every tag shown, any error or warning
+# fails.
+lintian_status=0
+lintian --pedantic --display-info --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 || lintian_status=$?
+grep -v '^running with root privileges' "$scratch/lintian.log" || true
+[ "$lintian_status" -eq 0 ] || fail "lintian found errors or warnings"
+
+# Software centres: the AppStream metadata, alone and against the desktop
+# entries and icons beside it; its newest release is the package's version.
+appstreamcli validate --pedantic --no-net "$root"/usr/share/metainfo/*.metainfo.xml ||
+  fail "AppStream metadata does not validate"
+appstreamcli validate-tree --pedantic --no-net "$root" || fail "AppStream metadata does not match the package"
+for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
+  grep -q "<release version=\"$version\"" "$metainfo" ||
+    fail "$(basename "$metainfo") has no release $version"
+done
+
+# A build with Debian's flags: hardened (PIE, stack protector, fortify,
+# read-only relocations, immediate binding) and reproducible, so nothing of
+# where it was built ends up in the package. Debian 12's C start-up files
+# carry no CET marks, so no program linked there is marked for control-flow
+# protection: that check is left out. A sanitizer build goes without these
+# flags and is checked for everything else.
+if grep -qx -e 'PX9_SANITIZE:BOOL=ON' -e 'PX9_DEBIAN_BUILD_FLAGS:BOOL=OFF' "$build/CMakeCache.txt"; then
+  echo "not built with Debian's flags: hardening and build paths not checked"
+else
+  hardening-check --nocfprotection "$root"/usr/bin/* || fail "programs are not fully hardened"
+  if leaks=$(grep -rlF -e "$build" -e "$source_dir" "$root"); then
+    fail "build or source paths in: $leaks"
+  fi
+fi
+
 # A private X server from the tests' shared launcher, which prints the
 # display once a client can connect and stops the server when terminated.
 exec {xvfb_out}< <(exec "$build/autotests/support/px9_xvfb" 2>"$scratch/xvfb.log")
@@ -88,10 +130,11 @@ echo "Xvfb on $display"
 
 # Each desktop entry's program, started from the unpacked root with nothing
 # from the caller's environment, must open a window captioned with the
-# entry's Name.
+# entry's Chinese name, whose window class is the entry's StartupWMClass.
 for entry in "$root"/usr/share/applications/*.desktop; do
   exec_name=$(sed -n 's/^Exec=//p' "$entry")
-  name=$(sed -n 's/^Name=//p' "$entry")
+  name=$(sed -n 's/^Name\[zh_CN\]=//p' "$entry")
+  window_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
   icon=$(sed -n 's/^Icon=//p' "$entry")
   program=$root/usr/bin/$exec_name
   [ -x "$program" ] || fail "$(basename "$entry"): Exec=$exec_name is not a program of the package"
@@ -117,6 +160,8 @@ for entry in "$root"/usr/share/applications/*.desktop; do
     sleep 0.1
   done
   [ -n "$window" ] || { cat "$scratch/$exec_name.log" >&2; fail "no window named '$name' from $exec_name within 20 s"; }
+  DISPLAY=$display xdotool search --class "^$window_class\$" | grep -qxF "$window" ||
+    fail "$(basename "$entry"): the window's class is not StartupWMClass=$window_class"
   echo "$exec_name: window $window '$name'"
 
   kill -TERM "$program_pid"

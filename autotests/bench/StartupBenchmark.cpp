@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -121,7 +122,7 @@ int main(int argc, char** argv)
     }
     XCloseDisplay(x);
     server.reset();
-    std::system(("rm -rf '" + runtimeDir + "'").c_str());
+    std::filesystem::remove_all(runtimeDir);
 
     const auto seconds = [](const Sample& s) { return s.seconds; };
     const auto memory = [](const Sample& s) { return s.residentKiB; };

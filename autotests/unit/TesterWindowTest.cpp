@@ -100,7 +100,9 @@ TEST_P(TesterWindowTest, BannerIsWiderThanTheWindowAndCutAtTheRight)
 {
     auto* banner = widget<QLabel>("Image1");
     const QPixmap picture = banner->pixmap();
-    EXPECT_EQ(picture.size(), QSize(GetParam().layout.bannerWidth, GetParam().layout.bannerHeight));
+    EXPECT_EQ(picture.deviceIndependentSize(), QSizeF(GetParam().layout.bannerWidth, GetParam().layout.bannerHeight));
+    // Twice the pixels on a high-density screen (the run with QT_SCALE_FACTOR=2).
+    EXPECT_EQ(picture.devicePixelRatio(), window.devicePixelRatioF() > 1.0 ? 2.0 : 1.0);
     EXPECT_GT(banner->geometry().right(), window.width());
 }
 

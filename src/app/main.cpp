@@ -1,5 +1,6 @@
 // The tester program. PX9_SERIAL_OFFSET, set by the executable's target,
 // chooses the build: 0 for px9tester9x, 4 for px9tester.
+#include "ApplicationLook.h"
 #include "Deliverable.h"
 #include "HeldPorts.h"
 #include "PrinterTests.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
         QApplication::setStyle(classic);
     const Deliverable deliverable = deliverableForSerialOffset(PX9_SERIAL_OFFSET);
     QApplication::setApplicationName(QString::fromStdString(deliverable.name));
+    setApplicationLook(QStringLiteral(PX9_DESKTOP_FILE_NAME));
 
     PrinterTests printerTests(PrinterPorts{DeviceFolder::forCurrentUser(), deliverable.serialOffset});
     WindowModel model;

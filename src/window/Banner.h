@@ -5,5 +5,7 @@
 
 #include <QPixmap>
 
-// A null pixmap when no picture of that size ships.
-QPixmap bannerPicture(int width, int height);
+// The picture of width x height pixels, or, on a screen with more than one
+// device pixel to a pixel, its drawing at twice the density (same size on
+// screen). A null pixmap when no picture of that size ships.
+QPixmap bannerPicture(int width, int height, qreal devicePixelRatio);

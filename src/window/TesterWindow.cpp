@@ -83,7 +83,8 @@ void TesterWindow::buildControls()
         switch (placement.kind) {
         case ControlKind::Picture: {
             auto* banner = new QLabel;
-            banner->setPixmap(bannerPicture(deliverable_.layout.bannerWidth, deliverable_.layout.bannerHeight));
+            banner->setPixmap(bannerPicture(deliverable_.layout.bannerWidth, deliverable_.layout.bannerHeight,
+                                            devicePixelRatioF()));
             banner->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             widget = banner;
             break;

@@ -1,5 +1,7 @@
 #include "WindowLayout.h"
 
+#include "ContactDetails.h"
+
 #include <stdexcept>
 
 const Placement& WindowLayout::at(std::string_view name) const
@@ -37,9 +39,9 @@ WindowLayout px9tester9xLayout()
         {"Han", ControlKind::Frame, "Form1", 3360, 1800, 3015, 1335, "握手协议"},
         {"Hand2", ControlKind::Option, "Han", 240, 240, 2655, 375, "comNONE(不握手)"},
         {"Hand", ControlKind::Option, "Han", 240, 840, 2655, 375, "RTS/CTS(硬件握手)"},
-        {"Label1", ControlKind::Label, "Form1", 3360, 3240, 3015, 375, "联系电话:+86 755 2660 1180"},
-        {"Label2", ControlKind::Label, "Form1", 3360, 3480, 3015, 495, "传    真:+86 755 2660 1181"},
-        {"Label3", ControlKind::Label, "Form1", 3360, 3720, 3015, 495, "网    址:kestrova.example.com"},
+        {"Label1", ControlKind::Label, "Form1", 3360, 3240, 3015, 375, std::string("联系电话:") + kContactPhone},
+        {"Label2", ControlKind::Label, "Form1", 3360, 3480, 3015, 495, std::string("传    真:") + kContactFax},
+        {"Label3", ControlKind::Label, "Form1", 3360, 3720, 3015, 495, std::string("网    址:") + kContactWeb},
         {"Command5", ControlKind::Button, "Form1", 5400, 4200, 975, 375, "退出"},
     };
     layout.tabOrder = {"Frame1", "Port", "Frame2", "Prin", "Frame3", "Command1", "Frame4",
