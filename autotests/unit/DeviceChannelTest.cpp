@@ -105,7 +105,7 @@ TEST_F(DeviceChannelTest, MissingDeviceSaysHowToLinkIt)
     const std::string text = failureOf([&] { DeviceChannel::open(folder(), "com2"); });
     EXPECT_THAT(text, HasSubstr("Could not open com2 (" + (runtime.path() / "no-such-adapter").string() + ")"));
     EXPECT_THAT(text, HasSubstr("No such file or directory"));
-    EXPECT_THAT(text, HasSubstr("ln -sfn /dev/ttyUSB0 \"" + runtime.deviceFolder().string() + "/com2\""));
+    EXPECT_THAT(text, HasSubstr("choose \"Connect COM2 to\""));
 }
 
 TEST_F(DeviceChannelTest, AliasWithoutEntryCannotBeOpened)

@@ -136,6 +136,19 @@ TEST(DeviceDiscovery, ListsParallelPortsAndUsbPrinters)
     EXPECT_EQ(machine.discovery().present(PortKind::Parallel), expected);
 }
 
+// The line a missing device's failure text ends with.
+TEST(DeviceDiscovery, ListsWhatIsPresentForAFailureText)
+{
+    const FakeMachine machine;
+    const std::string dev = machine.dev().string();
+    EXPECT_EQ(presentDevicesText(PortKind::Parallel, machine.discovery()),
+              "Printers present: " + dev + "/lp0 (parallel port), " + dev + "/usb/lp0 (EPSON TM-T88V), " + dev
+                  + "/usb/lp1 (USB printer).");
+    const DeviceDiscovery empty("/nonexistent/sys", "/nonexistent/dev");
+    EXPECT_EQ(presentDevicesText(PortKind::Serial, empty), "No serial device is present on this machine.");
+    EXPECT_EQ(presentDevicesText(PortKind::Parallel, empty), "No printer is present on this machine.");
+}
+
 // A machine without the folders finds nothing and fails nowhere.
 TEST(DeviceDiscovery, AnEmptyMachineHasNoPorts)
 {

@@ -230,3 +230,14 @@ PathReport DeviceDiscovery::describe(const std::string& hostPath) const
     }
     return describeOther(path);
 }
+
+std::string presentDevicesText(PortKind kind, const DeviceDiscovery& discovery)
+{
+    const std::string what = kind == PortKind::Serial ? "serial device" : "printer";
+    std::string list;
+    for (const FoundDevice& found : discovery.present(kind))
+        list += (list.empty() ? "" : ", ") + found.linkTarget + " (" + found.description + ")";
+    if (list.empty())
+        return "No " + what + " is present on this machine.";
+    return std::string(kind == PortKind::Serial ? "Serial devices" : "Printers") + " present: " + list + ".";
+}

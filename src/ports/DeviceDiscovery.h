@@ -44,3 +44,8 @@ private:
     std::filesystem::path sysRoot_;
     std::filesystem::path devRoot_;
 };
+
+// "Serial devices present: /dev/serial/by-id/usb-FTDI_... (FTDI FT232R USB
+// UART), /dev/ttyS0 (serial port)." or "No serial device is present.", for
+// the failure texts of a missing device.
+std::string presentDevicesText(PortKind kind, const DeviceDiscovery& discovery);

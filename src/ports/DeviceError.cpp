@@ -1,5 +1,7 @@
 #include "DeviceError.h"
 
+#include "DeviceDiscovery.h"
+
 #include <cstring>
 #include <filesystem>
 #include <grp.h>
@@ -76,11 +78,15 @@ std::string aliasHint(const HostDevice& device)
           "/dev/ttyS3; for a printer on a USB adapter or another device, use px9tester9x.";
 }
 
-std::string linkHint(const HostDevice& device, const std::string& lead)
+// How to point the name at the device the printer hangs on from the window,
+// and which devices of its kind the machine has.
+std::string connectHint(const HostDevice& device, const std::string& lead)
 {
-    const std::string example = device.kind == PortKind::Serial ? "/dev/ttyUSB0" : "/dev/usb/lp0";
-    return lead + "link the name to the device it is attached to: ln -sfn " + example + " "
-        + quoted(device.folder + "/" + entryOf(device));
+    std::string name = entryOf(device);
+    for (char& c : name)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return lead + "connect " + name + " to the device the printer is attached to: right-click the port list in "
+        "the window and choose \"Connect " + name + " to\". " + presentDevicesText(device.kind, DeviceDiscovery());
 }
 
 // Names the group that really owns the device, and suggests joining it only
@@ -126,7 +132,7 @@ std::string goneHint(DeviceStep step, const HostDevice& device)
         if (isSerialAlias(device))
             return aliasHint(device);
         return "There is no serial hardware behind " + device.hostPath + ". If the printer hangs on a USB serial "
-            + linkHint(device, "adapter, ");
+            + connectHint(device, "adapter or elsewhere, ");
     }
     return "The device is gone or nothing is attached to it: check that it is plugged in and switched on.";
 }
@@ -154,7 +160,7 @@ std::string hintFor(DeviceStep step, const HostDevice& device, int error)
     case EPERM:
         return permissionHint(device);
     case ENOENT:
-        return isSerialAlias(device) ? aliasHint(device) : linkHint(device, "Connect the printer, or ");
+        return isSerialAlias(device) ? aliasHint(device) : connectHint(device, "Plug the printer in, or ");
     case ENOTTY:
         return "This is not a serial port; link the name to a serial device.";
     case ENOSPC:
