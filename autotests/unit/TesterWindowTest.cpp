@@ -1,6 +1,7 @@
 // The Qt window against the layout tables and the model, on the offscreen
 // platform.
 #include "Deliverable.h"
+#include "RecordingPortGuide.h"
 #include "TesterWindow.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <QPushButton>
@@ -48,6 +50,7 @@ protected:
         model.attachCashDrawerTest([this](WindowModel&) { ++drawerRuns; });
         model.attachPrintTest([this](WindowModel&) { ++printRuns; });
         window.endProgram = [this](int status) { endStatuses.push_back(status); };
+        model.attachPortGuide(&guide);
         model.load();
         window.show();
         QApplication::setActiveWindow(&window);
@@ -64,6 +67,7 @@ protected:
 
     void click(const std::string& name) { QTest::mouseClick(window.control(name), Qt::LeftButton); }
 
+    RecordingPortGuide guide;
     WindowModel model;
     TesterWindow window;
     int drawerRuns = 0, printRuns = 0;
@@ -244,6 +248,46 @@ TEST_P(TesterWindowTest, AFailureShowsOneCriticalBoxTitledWithTheProgramName)
     EXPECT_EQ(buttons, 1);
     EXPECT_FALSE(window.isVisible()) << "the program is ending";
     EXPECT_EQ(endStatuses, std::vector<int>{1});
+}
+
+TEST_P(TesterWindowTest, PortControlsShowWhereTheirTextLeads)
+{
+    EXPECT_EQ(window.control("Option1")->toolTip().toStdString(), "serial COM1 after 0 connections");
+    EXPECT_EQ(window.control("LPort")->toolTip().toStdString(), "parallel LPT1 after 0 connections");
+    click("Option2");
+    QTest::keyClick(widget<QComboBox>("LPort")->lineEdit(), Qt::Key_End);
+    QTest::keyClick(widget<QComboBox>("LPort")->lineEdit(), Qt::Key_2);
+    EXPECT_EQ(window.control("LPort")->toolTip().toStdString(), "parallel LPT12 after 0 connections");
+    EXPECT_EQ(window.control("Option2")->toolTip().toStdString(), "parallel LPT12 after 0 connections");
+}
+
+// The edit field's own menu, with the connect entries above Qt's: picking a
+// device connects the name in the text to it.
+TEST_P(TesterWindowTest, TheEditFieldMenuConnectsTheNameAboveQtsOwnEntries)
+{
+    click("Option1");
+    QLineEdit* edit = widget<QComboBox>("Port")->lineEdit();
+    QStringList entries, connectEntries;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            entries << action->text();
+        QMenu* connectTo = menu->actions().value(0)->menu();
+        ASSERT_NE(connectTo, nullptr);
+        for (QAction* action : connectTo->actions())
+            connectEntries << action->text();
+        connectTo->actions().value(0)->trigger();
+        menu->close();
+    });
+    emit edit->customContextMenuRequested(QPoint(5, 5));
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.first().toStdString(), "Connect COM1 to");
+    EXPECT_TRUE(entries.last().contains("Select All")) << "Qt's own entries stay, below";
+    EXPECT_EQ(connectEntries, (QStringList{"adapter (FT232R)", "printer", "", "Network printer...", "Default device"}));
+    ASSERT_EQ(guide.connections.size(), 1u);
+    EXPECT_EQ(guide.connections[0].target, "/dev/ttyUSB0");
+    EXPECT_EQ(window.control("Port")->toolTip().toStdString(), "serial COM1 after 1 connections");
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, TesterWindowTest,

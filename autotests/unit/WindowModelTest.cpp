@@ -1,6 +1,7 @@
 // The window model's port states, driven through its events alone.
 #include "WindowLayout.h"
 #include "WindowModel.h"
+#include "RecordingPortGuide.h"
 #include "TestRows.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,45 @@ TEST(WindowModel, ChangesAreAnnouncedForTheScreen)
     EXPECT_GT(afterLoad, 0);
     model.clickOption1();
     EXPECT_GT(changes, afterLoad);
+}
+
+// Each port control, and the option button that shows it, tells where its
+// text leads, from start-up on and whenever the text changes.
+TEST(WindowModel, PortControlsTellWhereTheirTextLeads)
+{
+    RecordingPortGuide guide;
+    WindowModel model;
+    model.attachPortGuide(&guide);
+    model.load();
+    EXPECT_EQ(model.Port.toolTip, "serial COM1 after 0 connections");
+    EXPECT_EQ(model.Option1.toolTip, model.Port.toolTip);
+    EXPECT_EQ(model.LPort.toolTip, "parallel LPT1 after 0 connections");
+    EXPECT_EQ(model.Option2.toolTip, model.LPort.toolTip);
+    model.editText(model.Port, "COM3");
+    model.editText(model.LPort, "LPT9");
+    EXPECT_EQ(model.Option1.toolTip, "serial COM3 after 0 connections");
+    EXPECT_EQ(model.Option2.toolTip, "parallel LPT9 after 0 connections");
+    EXPECT_EQ(model.Turn.toolTip, "");
+}
+
+TEST(WindowModel, ConnectingGoesThroughTheGuideAndIsShownAtOnce)
+{
+    RecordingPortGuide guide;
+    WindowModel model;
+    model.attachPortGuide(&guide);
+    model.load();
+    int changes = 0;
+    model.setChangeObserver([&] { ++changes; });
+    model.connectPort(model.LPort, "/dev/usb/lp0");
+    model.connectNetworkPrinter(model.Port, "192.168.1.50", 9100);
+    model.connectNetworkPrinter(model.LPort, "fe80::1", 9101);  // brackets keep the port apart
+    using C = RecordingPortGuide::Connection;
+    EXPECT_EQ(guide.connections, (std::vector<C>{{PortList::Parallel, "LPT1", "/dev/usb/lp0"},
+                                                 {PortList::Serial, "COM1", "socket://192.168.1.50:9100"},
+                                                 {PortList::Parallel, "LPT1", "socket://[fe80::1]:9101"}}));
+    EXPECT_EQ(model.LPort.toolTip, "parallel LPT1 after 3 connections");
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(model.connectMenu(model.Port).title, "Connect COM1 to");
 }
 
 } // namespace

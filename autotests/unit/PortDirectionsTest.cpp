@@ -1,0 +1,130 @@
+// Where the port lists' texts lead, as the tooltips say it, and what the
+// context menu offers and does, on a made-up machine.
+#include "FakeMachine.h"
+#include "PortDirections.h"
+#include "TestDevices.h"
+#include "TestRows.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+namespace {
+
+using px9test::PrintTo;
+
+class PortDirectionsTest : public testing::Test {
+protected:
+    PortDirections directions(int serialOffset)
+    {
+        ports_ = PrinterPorts{DeviceFolder::forCurrentUser(), serialOffset};
+        return PortDirections(ports_, machine.discovery());
+    }
+    std::string dev(const std::string& node) const { return (machine.dev() / node).string(); }
+
+    ScratchRuntimeDir runtime;
+    FakeMachine machine;
+
+private:
+    PrinterPorts ports_{DeviceFolder::forCurrentUser()};
+};
+
+struct RouteCase {
+    std::string name;
+    int serialOffset;
+    PortList list;
+    std::string text;
+    std::string entry;   // linked, when not empty, to target
+    std::string target;  // "@node" for a node of the fake machine
+    std::string expected;  // "@" stands for the fake machine's dev folder
+};
+
+class RouteText : public PortDirectionsTest, public testing::WithParamInterface<RouteCase> {};
+
+TEST_P(RouteText, SaysWhereTheTextLeadsAndWhatIsThere)
+{
+    const RouteCase& c = GetParam();
+    const std::string devFolder = machine.dev().string() + "/";
+    const auto resolve = [&](std::string text) {
+        for (std::size_t at; (at = text.find('@')) != std::string::npos;)
+            text.replace(at, 1, devFolder);
+        return text;
+    };
+    if (!c.entry.empty())
+        runtime.link(c.entry, resolve(c.target));
+    EXPECT_EQ(directions(c.serialOffset).describe(c.list, c.text), resolve(c.expected));
+}
+
+const std::string kOnlyFirstFour = "\nThis program sets COM5 to COM8 back to /dev/ttyS0 to /dev/ttyS3 at start-up and "
+                                   "at every print test, so it reaches only the machine's first four serial ports.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, RouteText,
+    testing::Values(
+        RouteCase{"UsbAdapter", 0, PortList::Serial, "COM1", "com1", "@ttyUSB0",
+                  "COM1 \u2192 @ttyUSB0 (FTDI FT232R USB UART)"},
+        RouteCase{"PhantomSerialPort", 0, PortList::Serial, "COM2", "com2", "@ttyS1",
+                  "COM2 \u2192 @ttyS1: no serial hardware"},
+        RouteCase{"AliasStep", 4, PortList::Serial, "COM3", "com7", "@ttyS0",
+                  "COM3 \u2192 com7 \u2192 @ttyS0 (serial port)" + kOnlyFirstFour},
+        RouteCase{"UsbPrinter", 0, PortList::Parallel, "LPT1", "lpt1", "@usb/lp0", "LPT1 \u2192 @usb/lp0 (EPSON TM-T88V)"},
+        RouteCase{"NetworkPrinter", 4, PortList::Parallel, "LPT2", "lpt2", "socket://192.168.1.50:9100",
+                  "LPT2 \u2192 socket://192.168.1.50:9100"},
+        RouteCase{"NotAPortName", 0, PortList::Parallel, "LPT3", "", "", "not a port name: the tests send nothing"},
+        RouteCase{"LowerCaseIsNotAPortName", 4, PortList::Serial, "com1", "", "",
+                  "not a port name: the tests send nothing"}),
+    px9test::rowName);
+
+TEST_F(PortDirectionsTest, AnUntrustedFolderIsNamedInsteadOfADevice)
+{
+    ::chmod(runtime.deviceFolder().c_str(), 0777);
+    const std::string text = directions(0).describe(PortList::Serial, "COM1");
+    EXPECT_THAT(text, StartsWith("COM1 \u2192 " + (runtime.deviceFolder() / "com1").string() + ": "));
+    EXPECT_THAT(text, HasSubstr("is not trusted"));
+}
+
+TEST_F(PortDirectionsTest, TheMenuOffersTheDevicesPresentByTheirStableNames)
+{
+    const ConnectMenu serial = directions(0).connectMenu(PortList::Serial, "COM2");
+    EXPECT_EQ(serial.title, "Connect COM2 to");
+    EXPECT_EQ(serial.defaultTarget, "/dev/ttyS1");
+    ASSERT_EQ(serial.devices.size(), 4u);
+    EXPECT_EQ(serial.devices[1].label, dev(kFtdiById) + " (FTDI FT232R USB UART)");
+    EXPECT_EQ(serial.devices[1].target, dev(kFtdiById));
+
+    const ConnectMenu parallel = directions(4).connectMenu(PortList::Parallel, "LPT2");
+    EXPECT_EQ(parallel.title, "Connect LPT2 to");
+    EXPECT_THAT(parallel.defaultTarget, testing::AnyOf("/dev/lp1", "/dev/usb/lp1"));
+    ASSERT_EQ(parallel.devices.size(), 3u);
+    EXPECT_EQ(parallel.devices[1].target, dev("usb/lp0"));
+}
+
+// px9tester sets COM5-COM8 back to /dev/ttyS0-3 at every print test, so a
+// serial name there can never be pointed elsewhere for long.
+TEST_F(PortDirectionsTest, Px9testerOffersNoSerialConnections)
+{
+    const PortDirections px9tester = directions(4);
+    EXPECT_EQ(px9tester.connectMenu(PortList::Serial, "COM1").title, "");
+    px9tester.connect(PortList::Serial, "COM1", dev("ttyUSB0"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(runtime.deviceFolder() / "com5")));
+    EXPECT_EQ(directions(0).connectMenu(PortList::Serial, "COM5").title, "") << "not a port name";
+}
+
+TEST_F(PortDirectionsTest, ConnectingReplacesTheEntry)
+{
+    runtime.link("lpt1", "/dev/usb/lp7");
+    const PortDirections px9tester9x = directions(0);
+    px9tester9x.connect(PortList::Parallel, "LPT1", "socket://127.0.0.1:9100");
+    EXPECT_EQ(fs::read_symlink(runtime.deviceFolder() / "lpt1"), "socket://127.0.0.1:9100");
+    px9tester9x.connect(PortList::Serial, "COM4", dev(kFtdiById));
+    EXPECT_EQ(fs::read_symlink(runtime.deviceFolder() / "com4"), dev(kFtdiById));
+    EXPECT_EQ(px9tester9x.describe(PortList::Serial, "COM4"),
+              "COM4 \u2192 " + dev(kFtdiById) + " (FTDI FT232R USB UART)");
+}
+
+} // namespace
