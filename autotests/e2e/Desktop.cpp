@@ -66,10 +66,10 @@ std::pair<int, int> Desktop::windowSize(WindowId window) const
     return {width, height};
 }
 
-void Desktop::click(WindowId window, int x, int y) const
+void Desktop::click(WindowId window, int x, int y, int button) const
 {
     const CommandResult done = xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x),
-                                        std::to_string(y), "click", "1"});
+                                        std::to_string(y), "click", std::to_string(button)});
     if (!done.succeeded())
         throw std::runtime_error("xdotool could not click: " + done.out);
 }
@@ -79,6 +79,15 @@ void Desktop::click(WindowId window, int x, int y) const
 void Desktop::press(WindowId window, const std::vector<std::string>& keys) const
 {
     std::vector<std::string> arguments{"windowfocus", std::to_string(window), "key", "--delay", "50"};
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    const CommandResult done = xdotool(arguments);
+    if (!done.succeeded())
+        throw std::runtime_error("xdotool could not press keys: " + done.out);
+}
+
+void Desktop::pressHere(const std::vector<std::string>& keys) const
+{
+    std::vector<std::string> arguments{"key", "--delay", "100"};
     arguments.insert(arguments.end(), keys.begin(), keys.end());
     const CommandResult done = xdotool(arguments);
     if (!done.succeeded())

@@ -27,11 +27,13 @@ public:
     // Width and height in pixels.
     std::pair<int, int> windowSize(WindowId window) const;
 
-    // x, y: pixels from the window's top-left corner.
-    void click(WindowId window, int x, int y) const;
+    // x, y: pixels from the window's top-left corner; button 3 is the right one.
+    void click(WindowId window, int x, int y, int button = 1) const;
     // Gives window the keyboard focus, then presses each key (xdotool names,
     // e.g. "Return", "ctrl+a").
     void press(WindowId window, const std::vector<std::string>& keys) const;
+    // Presses keys wherever the keyboard goes now, such as an open menu.
+    void pressHere(const std::vector<std::string>& keys) const;
     void type(WindowId window, const std::string& text) const;
     // What a window manager sends when the close box is clicked.
     void requestClose(WindowId window) const;

@@ -1,5 +1,6 @@
 #include "TesterSession.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -114,9 +115,65 @@ TesterSession::TesterSession(const Desktop& desktop, const Build& build, const f
     if (reachesTtyS0(build) && !ttyS0StandIn.empty())
         argv = {"unshare", "--mount", "--propagation", "private", "sh", "-c",
                 "mount --bind \"$0\" /dev/ttyS0 && exec \"$1\"", ttyS0StandIn, build.program};
-    process_ = std::make_unique<ChildProcess>(
-        argv, Environment{{"DISPLAY", desktop.display()}, {"QT_QPA_PLATFORM", "xcb"}}, scratch / (build.label + ".stdout"),
-        stderrPath_);
+    start(argv, scratch, {});
+}
+
+namespace {
+
+// Runs in the new mount namespace: builds the tmpfs in $1, binds the
+// machine's harmless nodes and the stand-ins ($3 $4, $5 $6, ...: path under
+// /dev, stand-in) into it, moves it over /dev and becomes the program ($2).
+const char* kPrivateDevScript = R"sh(set -e
+dev=$1; program=$2; shift 2
+mkdir -p "$dev"
+mount -t tmpfs -o mode=755 px9-dev "$dev"
+for node in null zero full random urandom tty; do
+  touch "$dev/$node"; mount --bind "/dev/$node" "$dev/$node"
+done
+mkdir "$dev/pts" "$dev/shm"
+mount --rbind /dev/pts "$dev/pts"; mount --rbind /dev/shm "$dev/shm"
+ln -s pts/ptmx "$dev/ptmx"
+while [ $# -gt 0 ]; do
+  mkdir -p "$(dirname "$dev/$1")"; touch "$dev/$1"; mount --bind "$2" "$dev/$1"; shift 2
+done
+mount --move "$dev" /dev
+exec "$program")sh";
+
+} // namespace
+
+TesterSession::TesterSession(const Desktop& desktop, const Build& build, const fs::path& scratch,
+                             const DeviceStandIns& standIns, const Environment& environment)
+    : desktop_(desktop), build_(build), stderrPath_(scratch / (build.label + ".stderr"))
+{
+    std::vector<std::string> argv{"unshare", "--mount", "--propagation", "private", "sh", "-c", kPrivateDevScript,
+                                  "px9-private-dev", (scratch / "private-dev").string(), build.program};
+    for (const auto& [path, standIn] : standIns) {
+        argv.push_back(path);
+        argv.push_back(standIn);
+    }
+    start(argv, scratch, environment);
+}
+
+void TesterSession::start(const std::vector<std::string>& argv, const fs::path& scratch,
+                          const Environment& environment)
+{
+    Environment all{{"DISPLAY", desktop_.display()}, {"QT_QPA_PLATFORM", "xcb"}};
+    all.insert(environment.begin(), environment.end());
+    process_ = std::make_unique<ChildProcess>(argv, all, scratch / (build_.label + ".stdout"), stderrPath_);
+}
+
+void TesterSession::signal(int number)
+{
+    ::kill(pid_t(process_->pid()), number);
+}
+
+::testing::AssertionResult TesterSession::endsBySignal(int number, std::chrono::milliseconds timeout)
+{
+    const std::string expected = "killed by signal " + std::to_string(number);
+    if (process_->waitForExit(timeout) && process_->describeEnd() == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << build_.label << " " << process_->describeEnd() << " (expected: "
+                                         << expected << "); stderr: " << errorOutput();
 }
 
 ::testing::AssertionResult TesterSession::showsWindow(std::chrono::milliseconds timeout)
@@ -136,6 +193,12 @@ void TesterSession::click(const std::string& control)
     desktop_.click(window_, x, y);
 }
 
+void TesterSession::rightClick(const std::string& control)
+{
+    const auto [x, y] = centreOf(build_.deliverable.layout, control);
+    desktop_.click(window_, x, y, 3);
+}
+
 void TesterSession::typeInto(const std::string& control, const std::string& text)
 {
     click(control);
@@ -148,9 +211,29 @@ void TesterSession::press(const std::vector<std::string>& keys)
     desktop_.press(window_, keys);
 }
 
-std::optional<WindowId> TesterSession::waitForMessageBox(const std::string& title, std::chrono::milliseconds timeout)
+std::optional<WindowId> TesterSession::waitForWindow(const std::string& title, std::chrono::milliseconds timeout)
 {
     return desktop_.waitForWindow(*process_, title, timeout);
+}
+
+std::optional<WindowId> TesterSession::waitForMessageBox(const std::string& title, std::chrono::milliseconds timeout)
+{
+    return waitForWindow(title, timeout);
+}
+
+void TesterSession::pressIn(WindowId window, const std::vector<std::string>& keys)
+{
+    desktop_.press(window, keys);
+}
+
+void TesterSession::typeIn(WindowId window, const std::string& text)
+{
+    desktop_.type(window, text);
+}
+
+void TesterSession::pressHere(const std::vector<std::string>& keys)
+{
+    desktop_.pressHere(keys);
 }
 
 // OK is the box's one button and its default: Return takes it.

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,6 +94,10 @@ private:
     static std::string startFailure_;
 };
 
+// Device nodes a run sees in place of the machine's: a path under /dev
+// ("ttyS0", "usb/lp0") and the pty or FIFO of the test's that stands there.
+using DeviceStandIns = std::map<std::string, std::string>;
+
 // One run of a build. It ends (killed if need be) when the session goes.
 class TesterSession {
 public:
@@ -101,6 +106,12 @@ public:
     // for px9tester9x); leave it empty only for a run that opens no port.
     TesterSession(const Desktop& desktop, const Build& build, const std::filesystem::path& scratch,
                   const std::string& ttyS0StandIn = {});
+    // Any build, in a mount namespace of its own whose /dev is a fresh tmpfs
+    // holding only what a Qt program needs (null, zero, random, pts, shm, ...)
+    // and the stand-ins; nothing of the machine's ports is reachable.
+    // standInUnavailable(px9testerBuild()) says when this machine cannot.
+    TesterSession(const Desktop& desktop, const Build& build, const std::filesystem::path& scratch,
+                  const DeviceStandIns& standIns, const Environment& environment = {});
 
     // Waits for the main window to show.
     ::testing::AssertionResult showsWindow(std::chrono::milliseconds timeout = 30s);
@@ -109,17 +120,30 @@ public:
     // A click on the centre of a control, by designer name ("Option1",
     // "Hand", "Command3").
     void click(const std::string& control);
+    // A right-click on the centre of a control: its context menu.
+    void rightClick(const std::string& control);
     // Replaces the text of an editable list as the operator does: click into
     // it, select everything, type.
     void typeInto(const std::string& control, const std::string& text);
     // Keys to the main window (xdotool names: "Return", "Tab", "ctrl+a").
     void press(const std::vector<std::string>& keys);
+    // Keys to another window of the program, such as a dialog; text typed there.
+    void pressIn(WindowId window, const std::vector<std::string>& keys);
+    void typeIn(WindowId window, const std::string& text);
+    // Keys to whatever has the keyboard, such as an open menu.
+    void pressHere(const std::vector<std::string>& keys);
 
+    // A window of the program titled with exactly title, such as a dialog.
+    std::optional<WindowId> waitForWindow(const std::string& title, std::chrono::milliseconds timeout = 15s);
     // The failure box, a window of the program titled with exactly title.
     std::optional<WindowId> waitForMessageBox(const std::string& title, std::chrono::milliseconds timeout = 15s);
     void dismissMessageBox(WindowId box);
 
     bool running() { return process_->running(); }
+    // Sends the program a signal (SIGTERM, SIGINT, SIGHUP...).
+    void signal(int number);
+    // Passes once the program ended by the given signal within timeout.
+    ::testing::AssertionResult endsBySignal(int number, std::chrono::milliseconds timeout = 20s);
     // Passes once the program ended with the given exit status within timeout.
     ::testing::AssertionResult exitsWith(int status, std::chrono::milliseconds timeout = 20s);
     std::string errorOutput() const;
@@ -128,6 +152,9 @@ private:
     const Desktop& desktop_;
     const Build& build_;
     std::filesystem::path stderrPath_;
+    void start(const std::vector<std::string>& argv, const std::filesystem::path& scratch,
+               const Environment& environment);
+
     std::unique_ptr<ChildProcess> process_;
     WindowId window_ = 0;
 };
