@@ -76,7 +76,7 @@ std::string hexBytes(std::string_view bytes);
 void enableOutputProcessing(int ttyFd);
 
 // One Xvfb per test suite; every test gets its own device-name folder
-// (runtime_, set as XDG_RUNTIME_DIR), which the programs it starts inherit.
+// (runtime_, set as XDG_CONFIG_HOME), which the programs it starts inherit.
 class DesktopTest : public ::testing::Test {
 public:
     static void SetUpTestSuite();
