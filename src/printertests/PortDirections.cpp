@@ -2,6 +2,7 @@
 
 #include "DeviceError.h"
 #include "PortTarget.h"
+#include "Translation.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::string PortDirections::describe(PortList list, const std::string& text) con
 {
     const auto deviceName = deviceNameOf(list, text);
     if (!deviceName)
-        return "not a port name: the tests send nothing";
+        return translate("PortDirections", "not a port name: the tests send nothing");
     const HostDevice device = ports_.folder.locate(*deviceName);
     std::string route = text + kArrow;
     if (list == PortList::Serial && ports_.serialOffset != 0)
@@ -47,8 +48,10 @@ std::string PortDirections::describe(PortList list, const std::string& text) con
         route += report.present ? " (" + report.description + ")" : ": " + report.description;
     }
     if (!canBeConnected(list))
-        route += "\nThis program sets COM5 to COM8 back to /dev/ttyS0 to /dev/ttyS3 at start-up and at every "
-                 "print test, so it reaches only the machine's first four serial ports.";
+        route += "\n"
+            + translate("PortDirections", "This program sets COM5 to COM8 back to /dev/ttyS0 to /dev/ttyS3 at "
+                                          "start-up and at every print test, so it reaches only the machine's "
+                                          "first four serial ports.");
     return route;
 }
 
@@ -57,7 +60,8 @@ ConnectMenu PortDirections::connectMenu(PortList list, const std::string& text) 
     const auto deviceName = deviceNameOf(list, text);
     if (!deviceName || !canBeConnected(list))
         return {};
-    ConnectMenu menu{"Connect " + upper(entryName(*deviceName)) + " to", {}, defaultHostPath(*deviceName)};
+    ConnectMenu menu{withArgs(translate("PortDirections", "Connect %1 to"), {upper(entryName(*deviceName))}), {},
+                     defaultHostPath(*deviceName)};
     for (const FoundDevice& found :
          discovery_.present(list == PortList::Serial ? PortKind::Serial : PortKind::Parallel))
         menu.devices.push_back({found.linkTarget + " (" + found.description + ")", found.linkTarget});
