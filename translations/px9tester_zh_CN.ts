@@ -67,6 +67,16 @@
         <source>Printers present: %1.</source>
         <translation>本机现有的打印机：%1。</translation>
     </message>
+    <message>
+        <source>, </source>
+        <extracomment>Between two devices of a list.</extracomment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A device&apos;s path and what it is: &quot;/dev/ttyS0 (serial port)&quot;.</extracomment>
+        <translation>%1（%2）</translation>
+    </message>
 </context>
 <context>
     <name>DeviceError</name>
@@ -96,6 +106,7 @@
     </message>
     <message>
         <source>%1.</source>
+        <extracomment>The end of a reason&apos;s sentence, such as the system&apos;s &quot;No such file or directory&quot;.</extracomment>
         <translation>%1。</translation>
     </message>
     <message>
@@ -302,6 +313,16 @@
     <message>
         <source>Connect %1 to</source>
         <translation>将 %1 连接到</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A path and what is there: &quot;/dev/ttyS0 (serial port)&quot;.</extracomment>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>A path and what is wrong with it: &quot;/dev/ttyS9: not present&quot;.</extracomment>
+        <translation>%1：%2</translation>
     </message>
 </context>
 <context>

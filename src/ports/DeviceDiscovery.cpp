@@ -240,8 +240,12 @@ std::string presentDevicesText(PortKind kind, const DeviceDiscovery& discovery)
 {
     const bool serial = kind == PortKind::Serial;
     std::string list;
-    for (const FoundDevice& found : discovery.present(kind))
-        list += (list.empty() ? "" : ", ") + found.linkTarget + " (" + found.description + ")";
+    for (const FoundDevice& found : discovery.present(kind)) {
+        //: Between two devices of a list.
+        list += (list.empty() ? "" : translate("DeviceDiscovery", ", "))
+            //: A device's path and what it is: "/dev/ttyS0 (serial port)".
+            + withArgs(translate("DeviceDiscovery", "%1 (%2)"), {found.linkTarget, found.description});
+    }
     if (list.empty())
         return serial ? translate("DeviceDiscovery", "No serial device is present on this machine.")
                       : translate("DeviceDiscovery", "No printer is present on this machine.");

@@ -44,6 +44,7 @@ std::string failedStep(DeviceStep step, const HostDevice& device)
 // reason or one of this program's.
 std::string reasonSentence(const std::string& reason)
 {
+    //: The end of a reason's sentence, such as the system's "No such file or directory".
     return withArgs(translate("DeviceError", "%1."), {reason});
 }
 

@@ -8,6 +8,20 @@ namespace {
 
 const std::string kArrow = " \u2192 ";
 
+// "/dev/ttyS0 (serial port)": a path and what is there.
+std::string withDescription(const std::string& path, const std::string& description)
+{
+    //: A path and what is there: "/dev/ttyS0 (serial port)".
+    return withArgs(translate("PortDirections", "%1 (%2)"), {path, description});
+}
+
+// "/dev/ttyS9: not present": a path and what is wrong with it.
+std::string withProblem(const std::string& path, const std::string& problem)
+{
+    //: A path and what is wrong with it: "/dev/ttyS9: not present".
+    return withArgs(translate("PortDirections", "%1: %2"), {path, problem});
+}
+
 std::string upper(std::string text)
 {
     for (char& c : text)
@@ -42,10 +56,10 @@ std::string PortDirections::describe(PortList list, const std::string& text) con
         route += *deviceName + kArrow;
     route += device.hostPath;
     if (device.folderProblem)
-        return route + ": " + folderProblemText(device);
+        return withProblem(route, folderProblemText(device));
     if (!isNetworkPrinter(device.hostPath)) {
         const PathReport report = discovery_.describe(device.hostPath);
-        route += report.present ? " (" + report.description + ")" : ": " + report.description;
+        route = report.present ? withDescription(route, report.description) : withProblem(route, report.description);
     }
     if (!canBeConnected(list))
         route += "\n"
@@ -64,7 +78,7 @@ ConnectMenu PortDirections::connectMenu(PortList list, const std::string& text) 
                      defaultHostPath(*deviceName)};
     for (const FoundDevice& found :
          discovery_.present(list == PortList::Serial ? PortKind::Serial : PortKind::Parallel))
-        menu.devices.push_back({found.linkTarget + " (" + found.description + ")", found.linkTarget});
+        menu.devices.push_back({withDescription(found.linkTarget, found.description), found.linkTarget});
     return menu;
 }
 
