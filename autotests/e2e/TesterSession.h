@@ -99,8 +99,10 @@ public:
     // scratch: where the program's stdout and stderr are kept. ttyS0StandIn:
     // the device a build that reaches /dev/ttyS0 sees there instead (ignored
     // for px9tester9x); leave it empty only for a run that opens no port.
+    // environment: variables for this run on top of the test's own, whose
+    // locale is English (LC_ALL=C.UTF-8).
     TesterSession(const Desktop& desktop, const Build& build, const std::filesystem::path& scratch,
-                  const std::string& ttyS0StandIn = {});
+                  const std::string& ttyS0StandIn = {}, const Environment& environment = {});
 
     // Waits for the main window to show.
     ::testing::AssertionResult showsWindow(std::chrono::milliseconds timeout = 30s);

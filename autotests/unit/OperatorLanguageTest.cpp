@@ -68,7 +68,8 @@ TEST_P(OperatorLanguageTest, FailureTextsFollowTheLocale)
     WindowModel model;
     std::string report;
     model.setFailureHandler([&report](const std::string& message) { report = message; });
-    model.attachCashDrawerTest([](WindowModel&) { throwDeviceFailure(DeviceStep::Write, {"com1", "/dev/ttyS0"}, ENOSPC); });
+    model.attachCashDrawerTest(
+        [](WindowModel&) { throwDeviceFailure(DeviceStep::Write, {"com1", "/dev/ttyS0"}, ENOSPC); });
     model.clickOption1();
     model.clickCommand1();
     EXPECT_EQ(report, expected("钱箱测试失败。\n\n无法写入 com1（/dev/ttyS0）：", "Cash drawer test failed.\n\nCould "

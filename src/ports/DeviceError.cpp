@@ -117,7 +117,8 @@ std::string permissionHint(const HostDevice& device)
                                   "be a member of it: sudo usermod -aG %1 $USER, then log out and in again."),
                         {owners->gr_name});
     if (info.st_uid == 0)
-        return translate("DeviceError", "Only root may write to it; a udev rule or the device's owner must grant access.");
+        return translate("DeviceError",
+                         "Only root may write to it; a udev rule or the device's owner must grant access.");
     return withArgs(translate("DeviceError", "Only its owner, %1, may write to it; a udev rule or the device's owner "
                                              "must grant access."),
                     {userName(info.st_uid)});

@@ -60,9 +60,8 @@ void showPortMenu(WindowModel& model, const Control& list, QLineEdit* edit, cons
         connectTo->addSeparator();
         connectTo->addAction(QCoreApplication::translate("PortMenu", "Network printer..."),
                              [&model, &list, edit] { askForNetworkPrinter(model, list, edit->window()); });
-        connectTo->addAction(QCoreApplication::translate("PortMenu", "Default device"), [&model, &list, target = offer.defaultTarget] {
-            model.connectPort(list, target);
-        });
+        connectTo->addAction(QCoreApplication::translate("PortMenu", "Default device"),
+                             [&model, &list, target = offer.defaultTarget] { model.connectPort(list, target); });
         menu->insertMenu(qtEntries, connectTo);
         menu->insertSeparator(qtEntries);
     }
