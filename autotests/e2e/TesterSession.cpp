@@ -108,14 +108,14 @@ void DesktopTest::SetUp()
 }
 
 TesterSession::TesterSession(const Desktop& desktop, const Build& build, const fs::path& scratch,
-                             const std::string& ttyS0StandIn)
+                             const std::string& ttyS0StandIn, const Environment& environment)
     : desktop_(desktop), build_(build), stderrPath_(scratch / (build.label + ".stderr"))
 {
     std::vector<std::string> argv{build.program};
     if (reachesTtyS0(build) && !ttyS0StandIn.empty())
         argv = {"unshare", "--mount", "--propagation", "private", "sh", "-c",
                 "mount --bind \"$0\" /dev/ttyS0 && exec \"$1\"", ttyS0StandIn, build.program};
-    start(argv, scratch, {});
+    start(argv, scratch, environment);
 }
 
 namespace {

@@ -104,8 +104,10 @@ public:
     // scratch: where the program's stdout and stderr are kept. ttyS0StandIn:
     // the device a build that reaches /dev/ttyS0 sees there instead (ignored
     // for px9tester9x); leave it empty only for a run that opens no port.
+    // environment: variables for this run on top of the test's own, whose
+    // locale is English (LC_ALL=C.UTF-8).
     TesterSession(const Desktop& desktop, const Build& build, const std::filesystem::path& scratch,
-                  const std::string& ttyS0StandIn = {});
+                  const std::string& ttyS0StandIn = {}, const Environment& environment = {});
     // Any build, in a mount namespace of its own whose /dev is a fresh tmpfs
     // holding only what a Qt program needs (null, zero, random, pts, shm, ...)
     // and the stand-ins; nothing of the machine's ports is reachable.

@@ -3,6 +3,7 @@
 #include "ApplicationLook.h"
 #include "Deliverable.h"
 #include "HeldPorts.h"
+#include "OperatorLanguage.h"
 #include "PrinterTests.h"
 #include "TesterWindow.h"
 #include "WindowModel.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
         QApplication::setStyle(classic);
     const Deliverable deliverable = deliverableForSerialOffset(PX9_SERIAL_OFFSET);
     QApplication::setApplicationName(QString::fromStdString(deliverable.name));
+    const OperatorLanguage language;
     setApplicationLook(QStringLiteral(PX9_DESKTOP_FILE_NAME));
 
     PrinterTests printerTests(PrinterPorts{DeviceFolder::forCurrentUser(), deliverable.serialOffset});

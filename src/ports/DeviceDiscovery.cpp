@@ -1,5 +1,7 @@
 #include "DeviceDiscovery.h"
 
+#include "Translation.h"
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -20,17 +22,17 @@ struct Family {
     std::string_view stem;      // "ttyUSB" for ttyUSB0, ttyUSB1, ...; "usb/lp" for usb/lp0
     PortKind kind;
     std::string_view sysClass;  // the folder of sysfs's class/ that names the node, if any
-    std::string_view fallback;  // the description when sysfs names no product
+    const char* fallback;       // the description when sysfs names no product
     bool uartCheck;             // an 8250 node with no UART behind it is a phantom
 };
 
 // The machine's own ports come first in every list.
 constexpr Family kFamilies[] = {
-    {"ttyS", PortKind::Serial, "tty", "serial port", true},
-    {"ttyUSB", PortKind::Serial, "tty", "USB serial adapter", false},
-    {"ttyACM", PortKind::Serial, "tty", "USB serial adapter", false},
-    {"lp", PortKind::Parallel, "", "parallel port", false},
-    {"usb/lp", PortKind::Parallel, "usbmisc", "USB printer", false},
+    {"ttyS", PortKind::Serial, "tty", QT_TRANSLATE_NOOP("DeviceDiscovery", "serial port"), true},
+    {"ttyUSB", PortKind::Serial, "tty", QT_TRANSLATE_NOOP("DeviceDiscovery", "USB serial adapter"), false},
+    {"ttyACM", PortKind::Serial, "tty", QT_TRANSLATE_NOOP("DeviceDiscovery", "USB serial adapter"), false},
+    {"lp", PortKind::Parallel, "", QT_TRANSLATE_NOOP("DeviceDiscovery", "parallel port"), false},
+    {"usb/lp", PortKind::Parallel, "usbmisc", QT_TRANSLATE_NOOP("DeviceDiscovery", "USB printer"), false},
 };
 
 // The folders under the device folder that hold the nodes above.
@@ -127,15 +129,17 @@ PathReport describeNode(const NodeName& name, const fs::path& node, const fs::pa
 {
     struct stat info {};
     if (::stat(node.c_str(), &info) != 0)
-        return {false, "not present"};
+        return {false, translate("DeviceDiscovery", "not present")};
     const Family& family = *name.family;
+    const std::string fallback = translate("DeviceDiscovery", family.fallback);
     if (family.sysClass.empty())
-        return {true, std::string(family.fallback)};
+        return {true, fallback};
     const fs::path entry = sysRoot / "class" / family.sysClass / node.filename();
     if (family.uartCheck)
-        return hasUart(entry) ? PathReport{true, std::string(family.fallback)} : PathReport{false, "no serial hardware"};
+        return hasUart(entry) ? PathReport{true, fallback}
+                              : PathReport{false, translate("DeviceDiscovery", "no serial hardware")};
     const std::string product = productAbove(entry / "device", resolved(sysRoot));
-    return {true, product.empty() ? std::string(family.fallback) : product};
+    return {true, product.empty() ? fallback : product};
 }
 
 // Something that is not a printer port node, such as a FIFO or a pty a test
@@ -144,20 +148,21 @@ PathReport describeOther(const fs::path& path)
 {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
-        return {false, "not present"};
+        return {false, translate("DeviceDiscovery", "not present")};
     if (S_ISFIFO(info.st_mode))
         return {true, "FIFO"};
     if (S_ISREG(info.st_mode))
-        return {true, "file"};
+        return {true, translate("DeviceDiscovery", "file")};
     if (S_ISDIR(info.st_mode))
-        return {false, "a folder, not a device"};
+        return {false, translate("DeviceDiscovery", "a folder, not a device")};
     if (S_ISCHR(info.st_mode)) {
         // 4 and 5: virtual consoles, serial ports, /dev/tty; 136 to 143: ptys.
         const unsigned group = major(info.st_rdev);
         const bool terminal = group == 4 || group == 5 || (group >= 136 && group <= 143);
-        return {true, terminal ? "terminal" : "character device"};
+        return {true, terminal ? translate("DeviceDiscovery", "terminal")
+                               : translate("DeviceDiscovery", "character device")};
     }
-    return {true, "special file"};
+    return {true, translate("DeviceDiscovery", "special file")};
 }
 
 // A folder's entries; none when it cannot be read.
@@ -221,7 +226,7 @@ std::vector<FoundDevice> DeviceDiscovery::present(PortKind kind) const
 PathReport DeviceDiscovery::describe(const std::string& hostPath) const
 {
     if (hostPath.starts_with("socket://"))
-        return {true, "network printer"};
+        return {true, translate("DeviceDiscovery", "network printer")};
     const fs::path path = resolved(hostPath);
     const fs::path devRoot = resolved(devRoot_);
     if (isWithin(path, devRoot)) {
@@ -233,11 +238,18 @@ PathReport DeviceDiscovery::describe(const std::string& hostPath) const
 
 std::string presentDevicesText(PortKind kind, const DeviceDiscovery& discovery)
 {
-    const std::string what = kind == PortKind::Serial ? "serial device" : "printer";
+    const bool serial = kind == PortKind::Serial;
     std::string list;
-    for (const FoundDevice& found : discovery.present(kind))
-        list += (list.empty() ? "" : ", ") + found.linkTarget + " (" + found.description + ")";
+    for (const FoundDevice& found : discovery.present(kind)) {
+        //: Between two devices of a list.
+        list += (list.empty() ? "" : translate("DeviceDiscovery", ", "))
+            //: A device's path and what it is: "/dev/ttyS0 (serial port)".
+            + withArgs(translate("DeviceDiscovery", "%1 (%2)"), {found.linkTarget, found.description});
+    }
     if (list.empty())
-        return "No " + what + " is present on this machine.";
-    return std::string(kind == PortKind::Serial ? "Serial devices" : "Printers") + " present: " + list + ".";
+        return serial ? translate("DeviceDiscovery", "No serial device is present on this machine.")
+                      : translate("DeviceDiscovery", "No printer is present on this machine.");
+    return withArgs(serial ? translate("DeviceDiscovery", "Serial devices present: %1.")
+                           : translate("DeviceDiscovery", "Printers present: %1."),
+                    {list});
 }

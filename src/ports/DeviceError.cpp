@@ -1,6 +1,7 @@
 #include "DeviceError.h"
 
 #include "DeviceDiscovery.h"
+#include "Translation.h"
 
 #include <cstring>
 #include <filesystem>
@@ -10,22 +11,23 @@
 
 namespace {
 
-std::string stepText(DeviceStep step)
+// %1 is the device name, %2 its host path.
+std::string failedStepPattern(DeviceStep step)
 {
     switch (step) {
     case DeviceStep::Open:
     case DeviceStep::Lock:
-        return "open";
+        return translate("DeviceError", "Could not open %1 (%2): ");
     case DeviceStep::Connect:
-        return "connect to";
+        return translate("DeviceError", "Could not connect to %1 (%2): ");
     case DeviceStep::Configure:
-        return "set up";
+        return translate("DeviceError", "Could not set up %1 (%2): ");
     case DeviceStep::Write:
-        return "write to";
+        return translate("DeviceError", "Could not write to %1 (%2): ");
     case DeviceStep::Drain:
-        return "finish sending to";
+        return translate("DeviceError", "Could not finish sending to %1 (%2): ");
     }
-    return "use";
+    return translate("DeviceError", "Could not use %1 (%2): ");
 }
 
 // "Could not open lpt2 (/dev/lp1): ": the name as the operator knows it,
@@ -35,7 +37,15 @@ std::string failedStep(DeviceStep step, const HostDevice& device)
     std::string name = device.name;
     if (name.ends_with(':'))
         name.pop_back();
-    return "Could not " + stepText(step) + " " + name + " (" + device.hostPath + "): ";
+    return withArgs(failedStepPattern(step), {name, device.hostPath});
+}
+
+// A reason closes its sentence after the failed step: the system's own
+// reason or one of this program's.
+std::string reasonSentence(const std::string& reason)
+{
+    //: The end of a reason's sentence, such as the system's "No such file or directory".
+    return withArgs(translate("DeviceError", "%1."), {reason});
 }
 
 std::string quoted(const std::string& path)
@@ -46,8 +56,9 @@ std::string quoted(const std::string& path)
 std::string userName(uid_t uid)
 {
     const passwd* entry = ::getpwuid(uid);
-    const std::string number = "uid " + std::to_string(uid);
-    return entry ? "user " + std::string(entry->pw_name) + " (" + number + ")" : "user " + number;
+    const std::string number = std::to_string(uid);
+    return entry ? withArgs(translate("DeviceError", "user %1 (uid %2)"), {entry->pw_name, number})
+                 : withArgs(translate("DeviceError", "user uid %1"), {number});
 }
 
 // The bare entry name ("com2", "lpt1") of a device name.
@@ -73,20 +84,22 @@ std::string aliasHint(const HostDevice& device)
 {
     const char alias = entryOf(device)[3];
     const std::string node = "/dev/ttyS" + std::string(1, char(alias - 5));
-    return "There is no serial port " + node + " on this machine (COM" + std::string(1, char(alias - 4))
-        + " in this program). This program reaches only the machine's first four serial ports, /dev/ttyS0 to "
-          "/dev/ttyS3; for a printer on a USB adapter or another device, use px9tester9x.";
+    return withArgs(translate("DeviceError",
+                              "There is no serial port %1 on this machine (COM%2 in this program). This program "
+                              "reaches only the machine's first four serial ports, /dev/ttyS0 to /dev/ttyS3; for a "
+                              "printer on a USB adapter or another device, use px9tester9x."),
+                    {node, std::string(1, char(alias - 4))});
 }
 
-// How to point the name at the device the printer hangs on from the window,
+// How to point the name at the device the printer hangs on from the window
+// (pattern: %1 the host path, %2 the name as the window's menu shows it),
 // and which devices of its kind the machine has.
-std::string connectHint(const HostDevice& device, const std::string& lead)
+std::string connectHint(const HostDevice& device, const std::string& pattern)
 {
     std::string name = entryOf(device);
     for (char& c : name)
         c = char(std::toupper(static_cast<unsigned char>(c)));
-    return lead + "connect " + name + " to the device the printer is attached to: right-click the port list in "
-        "the window and choose \"Connect " + name + " to\". " + presentDevicesText(device.kind, DeviceDiscovery());
+    return withArgs(pattern, {device.hostPath, name}) + " " + presentDevicesText(device.kind, DeviceDiscovery());
 }
 
 // Names the group that really owns the device, and suggests joining it only
@@ -95,15 +108,20 @@ std::string permissionHint(const HostDevice& device)
 {
     struct stat info {};
     if (::stat(device.hostPath.c_str(), &info) != 0)
-        return "A folder on the way to " + device.hostPath + " may not be searched by you.";
+        return withArgs(translate("DeviceError", "A folder on the way to %1 may not be searched by you."),
+                        {device.hostPath});
     const group* owners = ::getgrgid(info.st_gid);
-    if ((info.st_mode & S_IWGRP) && owners) {
-        const std::string name = owners->gr_name;
-        return "The device belongs to the group \"" + name + "\", which may write to it. Your user must be a "
-               "member of it: sudo usermod -aG " + name + " $USER, then log out and in again.";
-    }
-    const std::string who = info.st_uid == 0 ? "root" : "its owner, " + userName(info.st_uid) + ",";
-    return "Only " + who + " may write to it; a udev rule or the device's owner must grant access.";
+    if ((info.st_mode & S_IWGRP) && owners)
+        return withArgs(translate("DeviceError",
+                                  "The device belongs to the group \"%1\", which may write to it. Your user must "
+                                  "be a member of it: sudo usermod -aG %1 $USER, then log out and in again."),
+                        {owners->gr_name});
+    if (info.st_uid == 0)
+        return translate("DeviceError",
+                         "Only root may write to it; a udev rule or the device's owner must grant access.");
+    return withArgs(translate("DeviceError", "Only its owner, %1, may write to it; a udev rule or the device's owner "
+                                             "must grant access."),
+                    {userName(info.st_uid)});
 }
 
 bool isInUse(DeviceStep step, int error)
@@ -120,9 +138,10 @@ std::string secondsText(std::chrono::milliseconds limit)
 
 std::string stallText(std::chrono::milliseconds stallLimit)
 {
-    return "The printer accepted no data for " + secondsText(stallLimit)
-        + " seconds. Check that it is switched on, has paper, that the cable is in, and that the "
-          "handshake setting matches the printer.";
+    return withArgs(translate("DeviceError", "The printer accepted no data for %1 seconds. Check that it is switched "
+                                             "on, has paper, that the cable is in, and that the handshake setting "
+                                             "matches the printer."),
+                    {secondsText(stallLimit)});
 }
 
 std::string goneHint(DeviceStep step, const HostDevice& device)
@@ -131,21 +150,26 @@ std::string goneHint(DeviceStep step, const HostDevice& device)
     if (step == DeviceStep::Open && device.kind == PortKind::Serial) {
         if (isSerialAlias(device))
             return aliasHint(device);
-        return "There is no serial hardware behind " + device.hostPath + ". If the printer hangs on a USB serial "
-            + connectHint(device, "adapter or elsewhere, ");
+        return connectHint(device, translate("DeviceError",
+                                             "There is no serial hardware behind %1. If the printer hangs on a USB "
+                                             "serial adapter or elsewhere, connect %2 to the device the printer is "
+                                             "attached to: right-click the port list in the window and choose "
+                                             "\"Connect %2 to\"."));
     }
-    return "The device is gone or nothing is attached to it: check that it is plugged in and switched on.";
+    return translate("DeviceError",
+                     "The device is gone or nothing is attached to it: check that it is plugged in and switched on.");
 }
 
 std::string networkHint(int error)
 {
     switch (error) {
     case ECONNREFUSED:
-        return "Nothing takes print jobs at that address and port: check that the printer is switched on and "
-               "that the port is right (9100 on most receipt printers).";
+        return translate("DeviceError", "Nothing takes print jobs at that address and port: check that the printer "
+                                         "is switched on and that the port is right (9100 on most receipt printers).");
     case EHOSTUNREACH:
     case ENETUNREACH:
-        return "The network cannot reach that address: check the address, the cable and the network settings.";
+        return translate("DeviceError", "The network cannot reach that address: check the address, the cable and the "
+                                         "network settings.");
     default:
         return {};
     }
@@ -160,11 +184,18 @@ std::string hintFor(DeviceStep step, const HostDevice& device, int error)
     case EPERM:
         return permissionHint(device);
     case ENOENT:
-        return isSerialAlias(device) ? aliasHint(device) : connectHint(device, "Plug the printer in, or ");
+        if (isSerialAlias(device))
+            return aliasHint(device);
+        return connectHint(device, translate("DeviceError",
+                                             "Plug the printer in, or connect %2 to the device the printer is "
+                                             "attached to: right-click the port list in the window and choose "
+                                             "\"Connect %2 to\"."));
     case ENOTTY:
-        return "This is not a serial port; link the name to a serial device.";
+        return translate("DeviceError", "This is not a serial port; link the name to a serial device.");
     case ENOSPC:
-        return device.kind == PortKind::Parallel ? "The printer is out of paper: load paper and try again." : "";
+        if (device.kind != PortKind::Parallel)
+            return {};
+        return translate("DeviceError", "The printer is out of paper: load paper and try again.");
     case EIO:
     case ENXIO:
     case ENODEV:
@@ -176,53 +207,63 @@ std::string hintFor(DeviceStep step, const HostDevice& device, int error)
     }
 }
 
-// "XDG_RUNTIME_DIR names /run/user/1000, which" or "The folder /tmp/x".
-std::string baseName(const FolderProblem& problem)
-{
-    return problem.baseVariable.empty() ? "the folder " + problem.path
-                                        : problem.baseVariable + " names " + problem.path + ", which";
-}
-
-std::string baseRemedy(const FolderProblem& problem)
-{
-    return problem.baseVariable.empty() ? "" : ", or set " + problem.baseVariable + " to a folder of yours";
-}
-
-// Why the folder cannot be used, then what to do about it.
+// Why the folder cannot be used, then what to do about it. A folder whose
+// base comes from an environment variable (XDG_RUNTIME_DIR) names the
+// variable, which the operator may set elsewhere.
 std::string folderText(const FolderProblem& problem, const std::string& folder)
 {
-    const std::string untrusted = "The device-name folder " + folder + " is not trusted: ";
-    const std::string unused = " Nothing in it is used and no port is opened.";
-    const std::string remade = "; the program then makes the folder afresh.";
+    const std::string& path = problem.path;
+    const std::string& variable = problem.baseVariable;
     switch (problem.kind) {
-    case FolderProblem::Kind::BaseParentMissing:
-        return "The device-name folder " + folder + " cannot be made: " + baseName(problem) + " has no parent "
-            "folder " + std::filesystem::path(problem.path).parent_path().string() + ". Create that folder"
-            + baseRemedy(problem) + ".";
+    case FolderProblem::Kind::BaseParentMissing: {
+        const std::string parent = std::filesystem::path(path).parent_path().string();
+        if (variable.empty())
+            return withArgs(translate("DeviceError", "The device-name folder %1 cannot be made: the folder %2 has "
+                                                     "no parent folder %3. Create that folder."),
+                            {folder, path, parent});
+        return withArgs(translate("DeviceError", "The device-name folder %1 cannot be made: %4 names %2, which has "
+                                                 "no parent folder %3. Create that folder, or set %4 to a folder of "
+                                                 "yours."),
+                        {folder, path, parent, variable});
+    }
     case FolderProblem::Kind::BaseNotAFolder:
-        return "The device-name folder " + folder + " cannot be made: " + baseName(problem)
-            + " is a file, not a folder. Move the file out of the way" + baseRemedy(problem) + ".";
+        if (variable.empty())
+            return withArgs(translate("DeviceError", "The device-name folder %1 cannot be made: the folder %2 is a "
+                                                     "file, not a folder. Move the file out of the way."),
+                            {folder, path});
+        return withArgs(translate("DeviceError", "The device-name folder %1 cannot be made: %3 names %2, which is a "
+                                                 "file, not a folder. Move the file out of the way, or set %3 to a "
+                                                 "folder of yours."),
+                        {folder, path, variable});
     case FolderProblem::Kind::ForeignLink:
-        return untrusted + "it is reached through the symbolic link " + problem.path + ", which belongs to "
-            + userName(problem.owner) + "." + unused + " Remove that link as its owner or as root (rm "
-            + quoted(problem.path) + ")" + remade;
+        return withArgs(translate("DeviceError", "The device-name folder %1 is not trusted: it is reached through the "
+                                                 "symbolic link %2, which belongs to %3. Nothing in it is used and no "
+                                                 "port is opened. Remove that link as its owner or as root (rm %4); "
+                                                 "the program then makes the folder afresh."),
+                        {folder, path, userName(problem.owner), quoted(path)});
     case FolderProblem::Kind::NotAFolder:
-        return "The device-name folder " + folder + " cannot be used: " + problem.path
-            + " is not a folder. Move it out of the way (mv " + quoted(problem.path) + " "
-            + quoted(problem.path + ".old") + ")" + remade;
+        return withArgs(translate("DeviceError", "The device-name folder %1 cannot be used: %2 is not a folder. Move "
+                                                 "it out of the way (mv %3 %4); the program then makes the folder "
+                                                 "afresh."),
+                        {folder, path, quoted(path), quoted(path + ".old")});
     case FolderProblem::Kind::NotOwned:
-        return untrusted + problem.path + " belongs to " + userName(problem.owner) + ", not to you." + unused
-            + " Remove it as its owner or as root (rm -r " + quoted(problem.path) + ")" + remade;
+        return withArgs(translate("DeviceError", "The device-name folder %1 is not trusted: %2 belongs to %3, not to "
+                                                 "you. Nothing in it is used and no port is opened. Remove it as its "
+                                                 "owner or as root (rm -r %4); the program then makes the folder "
+                                                 "afresh."),
+                        {folder, path, userName(problem.owner), quoted(path)});
     case FolderProblem::Kind::WritableByOthers: {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", unsigned(problem.mode));
-        return untrusted + "group or others may write into " + problem.path + " (mode " + mode + ")." + unused
-            + " Make it writable by you alone: chmod go-w " + quoted(problem.path);
+        return withArgs(translate("DeviceError", "The device-name folder %1 is not trusted: group or others may "
+                                                 "write into %2 (mode %3). Nothing in it is used and no port is "
+                                                 "opened. Make it writable by you alone: chmod go-w %4"),
+                        {folder, path, mode, quoted(path)});
     }
     case FolderProblem::Kind::Inaccessible:
-        return "The device-name folder " + folder + " cannot be used: " + problem.path + ": "
-            + std::strerror(problem.error) + ". It must be yours, readable and writable by you: chmod 700 "
-            + quoted(problem.path);
+        return withArgs(translate("DeviceError", "The device-name folder %1 cannot be used: %2: %3. It must be "
+                                                 "yours, readable and writable by you: chmod 700 %4"),
+                        {folder, path, std::strerror(problem.error), quoted(path)});
     }
     return {};
 }
@@ -234,15 +275,17 @@ std::string describeDeviceFailure(DeviceStep step, const HostDevice& device, int
 {
     if (isInUse(step, error))
         return failedStep(step, device)
-            + "The port is in use by another program. Close the other program (a terminal, a "
-              "modem manager or a print spooler) and try again.";
+            + translate("DeviceError", "The port is in use by another program. Close the other program (a "
+                                       "terminal, a modem manager or a print spooler) and try again.");
     if (error == kStalledError && step == DeviceStep::Connect)
-        return failedStep(step, device) + "The printer did not answer within " + secondsText(stallLimit)
-            + " seconds: check the address, that the printer is switched on and that it is on the network.";
+        return failedStep(step, device)
+            + withArgs(translate("DeviceError", "The printer did not answer within %1 seconds: check the address, "
+                                                "that the printer is switched on and that it is on the network."),
+                       {secondsText(stallLimit)});
     if (error == kStalledError)
         return failedStep(step, device) + stallText(stallLimit);
     const std::string hint = hintFor(step, device, error);
-    return failedStep(step, device) + std::strerror(error) + "." + (hint.empty() ? "" : "\n" + hint);
+    return failedStep(step, device) + reasonSentence(std::strerror(error)) + (hint.empty() ? "" : "\n" + hint);
 }
 
 void throwDeviceFailure(DeviceStep step, const HostDevice& device, int error,
@@ -269,5 +312,5 @@ void throwFolderProblem(const HostDevice& device)
 void throwDeviceProblem(DeviceStep step, const HostDevice& device, const std::string& reason,
                         const std::string& hint)
 {
-    throw Failure(failedStep(step, device) + reason + "." + (hint.empty() ? "" : "\n" + hint));
+    throw Failure(failedStep(step, device) + reasonSentence(reason) + (hint.empty() ? "" : "\n" + hint));
 }

@@ -3,6 +3,7 @@
 #include "Cp936.h"
 #include "DeviceError.h"
 #include "Failure.h"
+#include "Translation.h"
 
 #include <cerrno>
 #include <sys/ioctl.h>
@@ -12,7 +13,7 @@ namespace {
 
 [[noreturn]] void invalidProperty(const std::string& what)
 {
-    throw Failure("Serial port control: " + what);
+    throw Failure(withArgs(translate("MSComm", "Serial port control: %1"), {what}));
 }
 
 tcflag_t dataBitsFlag(int bits)
@@ -49,21 +50,22 @@ MSComm::MSComm(DeviceFolder folder, std::chrono::milliseconds stallLimit)
 void MSComm::setCommPort(std::int16_t port)
 {
     if (port < 1)
-        invalidProperty("there is no serial port number " + std::to_string(port) + ".");
+        invalidProperty(withArgs(translate("MSComm", "there is no serial port number %1."), {std::to_string(port)}));
     commPort_ = port;
 }
 
 void MSComm::setHandshaking(Handshake handshake)
 {
     if (std::int32_t(handshake) < 0 || std::int32_t(handshake) > 3)
-        invalidProperty("unknown handshake " + std::to_string(std::int32_t(handshake)) + ".");
+        invalidProperty(
+            withArgs(translate("MSComm", "unknown handshake %1."), {std::to_string(std::int32_t(handshake))}));
     handshake_ = handshake;
 }
 
 void MSComm::setOutBufferSize(std::int16_t bytes)
 {
     if (bytes < 1)
-        invalidProperty("the output buffer must hold at least one byte.");
+        invalidProperty(translate("MSComm", "the output buffer must hold at least one byte."));
     outBufferSize_ = bytes;
 }
 
@@ -139,20 +141,24 @@ void MSComm::checkTaken(DeviceFile& port, const termios& wanted) const
             differs += (differs.empty() ? "" : "; ") + what;
     };
     check(::cfgetospeed(&actual) == settings_.speedCode && ::cfgetispeed(&actual) == settings_.speedCode,
-          "speed " + std::to_string(settings_.bitsPerSecond) + " bits per second");
-    check((actual.c_cflag & CSIZE) == (wanted.c_cflag & CSIZE), std::to_string(settings_.dataBits) + " data bits");
+          withArgs(translate("MSComm", "speed %1 bits per second"), {std::to_string(settings_.bitsPerSecond)}));
+    check((actual.c_cflag & CSIZE) == (wanted.c_cflag & CSIZE),
+          withArgs(translate("MSComm", "%1 data bits"), {std::to_string(settings_.dataBits)}));
     check((actual.c_cflag & (PARENB | PARODD)) == (wanted.c_cflag & (PARENB | PARODD)),
-          std::string("parity ") + settings_.parity);
-    check((actual.c_cflag & CSTOPB) == (wanted.c_cflag & CSTOPB), std::to_string(settings_.stopBits) + " stop bits");
+          withArgs(translate("MSComm", "parity %1"), {std::string(1, settings_.parity)}));
+    check((actual.c_cflag & CSTOPB) == (wanted.c_cflag & CSTOPB),
+          withArgs(translate("MSComm", "%1 stop bits"), {std::to_string(settings_.stopBits)}));
     check((actual.c_cflag & CRTSCTS) == (wanted.c_cflag & CRTSCTS),
-          usesRtsCts(handshake_) ? "RTS/CTS handshake on" : "RTS/CTS handshake off");
+          usesRtsCts(handshake_) ? translate("MSComm", "RTS/CTS handshake on")
+                                 : translate("MSComm", "RTS/CTS handshake off"));
     check((actual.c_iflag & (IXON | IXOFF)) == (wanted.c_iflag & (IXON | IXOFF)),
-          usesXOnXOff(handshake_) ? "XON/XOFF on" : "XON/XOFF off");
-    check(!(actual.c_oflag & OPOST), "raw output");
+          usesXOnXOff(handshake_) ? translate("MSComm", "XON/XOFF on") : translate("MSComm", "XON/XOFF off"));
+    check(!(actual.c_oflag & OPOST), translate("MSComm", "raw output"));
     if (!differs.empty())
-        throwDeviceProblem(DeviceStep::Configure, port.device(), "the port did not take " + differs,
-                           "The serial port or its driver does not support these settings; choose another speed "
-                           "or handshake.");
+        throwDeviceProblem(DeviceStep::Configure, port.device(),
+                           withArgs(translate("MSComm", "the port did not take %1"), {differs}),
+                           translate("MSComm", "The serial port or its driver does not support these settings; "
+                                               "choose another speed or handshake."));
 }
 
 void MSComm::setOutBufferCount(std::int16_t count)
@@ -176,7 +182,7 @@ void MSComm::setInBufferCount(std::int16_t count)
 void MSComm::setOutput(std::string_view utf8)
 {
     if (!port_)
-        invalidProperty("output was sent to a port that is not open.");
+        invalidProperty(translate("MSComm", "output was sent to a port that is not open."));
     appendCp936(pending_, utf8);
     sendFullBuffers();
 }

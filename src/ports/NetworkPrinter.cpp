@@ -1,6 +1,7 @@
 #include "NetworkPrinter.h"
 
 #include "DeviceError.h"
+#include "Translation.h"
 
 #include <cerrno>
 #include <netdb.h>
@@ -76,17 +77,20 @@ int connectToNetworkPrinter(const HostDevice& device, std::chrono::milliseconds 
 {
     const auto address = parseNetworkAddress(device.hostPath);
     if (!address)
-        throwDeviceProblem(DeviceStep::Open, device, "the link is not of the form socket://HOST:PORT",
-                           "Connect the name to the printer again from the window (right-click the port "
-                           "list, Network printer...).");
+        throwDeviceProblem(DeviceStep::Open, device,
+                           translate("NetworkPrinter", "the link is not of the form socket://HOST:PORT"),
+                           translate("NetworkPrinter", "Connect the name to the printer again from the window "
+                                                       "(right-click the port list, Network printer...)."));
     addrinfo hints {};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (const int status = ::getaddrinfo(address->host.c_str(), address->port.c_str(), &hints, &found); status != 0)
         throwDeviceProblem(DeviceStep::Connect, device,
-                           "the host \"" + address->host + "\" is not known (" + ::gai_strerror(status) + ")",
-                           "Check the printer's name or use its IP address, and check the network.");
+                           withArgs(translate("NetworkPrinter", "the host \"%1\" is not known (%2)"),
+                                    {address->host, ::gai_strerror(status)}),
+                           translate("NetworkPrinter",
+                                     "Check the printer's name or use its IP address, and check the network."));
     int fd = -1;
     int error = EHOSTUNREACH;
     for (const addrinfo* each = found; each && fd < 0; each = each->ai_next) {

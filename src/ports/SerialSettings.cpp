@@ -1,6 +1,7 @@
 #include "SerialSettings.h"
 
 #include "Failure.h"
+#include "Translation.h"
 
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ std::string speedList()
 
 [[noreturn]] void refuse(std::string_view text, const std::string& why)
 {
-    throw Failure("The serial settings \"" + std::string(text) + "\" cannot be used: " + why);
+    throw Failure(withArgs(translate("SerialSettings", "The serial settings \"%1\" cannot be used: %2"), {text, why}));
 }
 
 } // namespace
@@ -38,7 +39,8 @@ SerialSettings parseSerialSettings(std::string_view text)
 {
     const std::vector<std::string_view> fields = splitFields(text);
     if (fields.size() != 4)
-        refuse(text, "they must be speed, parity, data bits and stop bits, such as 9600,N,8,1.");
+        refuse(text, translate("SerialSettings",
+                               "they must be speed, parity, data bits and stop bits, such as 9600,N,8,1."));
 
     SerialSettings settings;
     const std::string_view speed = fields[0];
@@ -51,17 +53,18 @@ SerialSettings parseSerialSettings(std::string_view text)
         }
     }
     if (!found)
-        refuse(text, "the speed \"" + std::string(speed) + "\" is not one a serial port runs at. Choose one of "
-                         + speedList() + " bits per second.");
+        refuse(text, withArgs(translate("SerialSettings", "the speed \"%1\" is not one a serial port runs at. "
+                                                          "Choose one of %2 bits per second."),
+                              {speed, speedList()}));
 
     if (fields[1] != "N" && fields[1] != "E" && fields[1] != "O")
-        refuse(text, "the parity must be N, E or O.");
+        refuse(text, translate("SerialSettings", "the parity must be N, E or O."));
     settings.parity = fields[1][0];
     if (fields[2].size() != 1 || fields[2][0] < '5' || fields[2][0] > '8')
-        refuse(text, "the data bits must be 5, 6, 7 or 8.");
+        refuse(text, translate("SerialSettings", "the data bits must be 5, 6, 7 or 8."));
     settings.dataBits = fields[2][0] - '0';
     if (fields[3] != "1" && fields[3] != "2")
-        refuse(text, "the stop bits must be 1 or 2.");
+        refuse(text, translate("SerialSettings", "the stop bits must be 1 or 2."));
     settings.stopBits = fields[3][0] - '0';
     return settings;
 }

@@ -2,10 +2,25 @@
 
 #include "DeviceError.h"
 #include "PortTarget.h"
+#include "Translation.h"
 
 namespace {
 
 const std::string kArrow = " \u2192 ";
+
+// "/dev/ttyS0 (serial port)": a path and what is there.
+std::string withDescription(const std::string& path, const std::string& description)
+{
+    //: A path and what is there: "/dev/ttyS0 (serial port)".
+    return withArgs(translate("PortDirections", "%1 (%2)"), {path, description});
+}
+
+// "/dev/ttyS9: not present": a path and what is wrong with it.
+std::string withProblem(const std::string& path, const std::string& problem)
+{
+    //: A path and what is wrong with it: "/dev/ttyS9: not present".
+    return withArgs(translate("PortDirections", "%1: %2"), {path, problem});
+}
 
 std::string upper(std::string text)
 {
@@ -34,21 +49,23 @@ std::string PortDirections::describe(PortList list, const std::string& text) con
 {
     const auto deviceName = deviceNameOf(list, text);
     if (!deviceName)
-        return "not a port name: the tests send nothing";
+        return translate("PortDirections", "not a port name: the tests send nothing");
     const HostDevice device = ports_.folder.locate(*deviceName);
     std::string route = text + kArrow;
     if (list == PortList::Serial && ports_.serialOffset != 0)
         route += *deviceName + kArrow;
     route += device.hostPath;
     if (device.folderProblem)
-        return route + ": " + folderProblemText(device);
+        return withProblem(route, folderProblemText(device));
     if (!isNetworkPrinter(device.hostPath)) {
         const PathReport report = discovery_.describe(device.hostPath);
-        route += report.present ? " (" + report.description + ")" : ": " + report.description;
+        route = report.present ? withDescription(route, report.description) : withProblem(route, report.description);
     }
     if (!canBeConnected(list))
-        route += "\nThis program sets COM5 to COM8 back to /dev/ttyS0 to /dev/ttyS3 at start-up and at every "
-                 "print test, so it reaches only the machine's first four serial ports.";
+        route += "\n"
+            + translate("PortDirections", "This program sets COM5 to COM8 back to /dev/ttyS0 to /dev/ttyS3 at "
+                                          "start-up and at every print test, so it reaches only the machine's "
+                                          "first four serial ports.");
     return route;
 }
 
@@ -57,10 +74,11 @@ ConnectMenu PortDirections::connectMenu(PortList list, const std::string& text) 
     const auto deviceName = deviceNameOf(list, text);
     if (!deviceName || !canBeConnected(list))
         return {};
-    ConnectMenu menu{"Connect " + upper(entryName(*deviceName)) + " to", {}, defaultHostPath(*deviceName)};
+    ConnectMenu menu{withArgs(translate("PortDirections", "Connect %1 to"), {upper(entryName(*deviceName))}), {},
+                     defaultHostPath(*deviceName)};
     for (const FoundDevice& found :
          discovery_.present(list == PortList::Serial ? PortKind::Serial : PortKind::Parallel))
-        menu.devices.push_back({found.linkTarget + " (" + found.description + ")", found.linkTarget});
+        menu.devices.push_back({withDescription(found.linkTarget, found.description), found.linkTarget});
     return menu;
 }
 

@@ -1,6 +1,7 @@
 #include "RepeatCount.h"
 
 #include "Failure.h"
+#include "Translation.h"
 
 #include <string>
 
@@ -81,10 +82,11 @@ std::int16_t parseRepeatCount(std::string_view text)
     const RepeatCountResult result = convertRepeatCount(text);
     if (result.count)
         return *result.count;
-    const std::string quoted = "\"" + std::string(text) + "\"";
     if (result.error == RepeatCountError::OutOfRange)
-        throw Failure("The number of prints " + quoted
-                      + " is out of range: it must lie between -32768 and 32767. Type or pick a smaller number.");
-    throw Failure("The number of prints " + quoted
-                  + " is not a number. Type or pick a whole number of lines, such as 1 or 20.");
+        throw Failure(withArgs(translate("RepeatCount", "The number of prints \"%1\" is out of range: it must lie "
+                                                        "between -32768 and 32767. Type or pick a smaller number."),
+                               {text}));
+    throw Failure(withArgs(translate("RepeatCount", "The number of prints \"%1\" is not a number. Type or pick a "
+                                                    "whole number of lines, such as 1 or 20."),
+                           {text}));
 }

@@ -2,6 +2,7 @@
 
 #include "WindowModel.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -22,7 +23,7 @@ QString qt(const std::string& text)
 void askForNetworkPrinter(WindowModel& model, const Control& list, QWidget* parent)
 {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Network printer"));
+    dialog.setWindowTitle(QCoreApplication::translate("PortMenu", "Network printer"));
     auto* host = new QLineEdit;
     host->setObjectName(QStringLiteral("host"));
     auto* port = new QSpinBox;
@@ -33,8 +34,8 @@ void askForNetworkPrinter(WindowModel& model, const Control& list, QWidget* pare
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* form = new QFormLayout(&dialog);
-    form->addRow(QStringLiteral("Host:"), host);
-    form->addRow(QStringLiteral("Port:"), port);
+    form->addRow(QCoreApplication::translate("PortMenu", "Host:"), host);
+    form->addRow(QCoreApplication::translate("PortMenu", "Port:"), port);
     form->addRow(buttons);
     host->setFocus();
     if (dialog.exec() == QDialog::Accepted && !host->text().trimmed().isEmpty())
@@ -55,13 +56,12 @@ void showPortMenu(WindowModel& model, const Control& list, QLineEdit* edit, cons
                 model.connectPort(list, target);
             });
         if (offer.devices.empty())
-            connectTo->addAction(QStringLiteral("(no device found)"))->setEnabled(false);
+            connectTo->addAction(QCoreApplication::translate("PortMenu", "(no device found)"))->setEnabled(false);
         connectTo->addSeparator();
-        connectTo->addAction(QStringLiteral("Network printer..."),
+        connectTo->addAction(QCoreApplication::translate("PortMenu", "Network printer..."),
                              [&model, &list, edit] { askForNetworkPrinter(model, list, edit->window()); });
-        connectTo->addAction(QStringLiteral("Default device"), [&model, &list, target = offer.defaultTarget] {
-            model.connectPort(list, target);
-        });
+        connectTo->addAction(QCoreApplication::translate("PortMenu", "Default device"),
+                             [&model, &list, target = offer.defaultTarget] { model.connectPort(list, target); });
         menu->insertMenu(qtEntries, connectTo);
         menu->insertSeparator(qtEntries);
     }

@@ -1,5 +1,7 @@
 #include "WindowModel.h"
 
+#include "Translation.h"
+
 #include <exception>
 
 namespace {
@@ -40,7 +42,7 @@ WindowModel::WindowModel()
 
 void WindowModel::load()
 {
-    runAction("Start-up", [this](WindowModel& model) {
+    runAction(QT_TRANSLATE_NOOP("WindowModel", "Start-up failed."), [this](WindowModel& model) {
         if (loadAction_)
             loadAction_(model);
         Speed.enabled = true;
@@ -101,13 +103,13 @@ void WindowModel::switchToParallel()
 void WindowModel::clickCommand1()
 {
     if (Command1.enabled)
-        runAction("Cash drawer test", cashDrawerAction_);
+        runAction(QT_TRANSLATE_NOOP("WindowModel", "Cash drawer test failed."), cashDrawerAction_);
 }
 
 void WindowModel::clickCommand3()
 {
     if (Command3.enabled)
-        runAction("Print test", printAction_);
+        runAction(QT_TRANSLATE_NOOP("WindowModel", "Print test failed."), printAction_);
 }
 
 void WindowModel::clickCommand5()
@@ -202,7 +204,7 @@ Control* WindowModel::control(std::string_view name)
 
 // The failure rule: whatever fails inside an action stops it at that step and
 // is reported once, naming the action and the failure; the program then ends.
-void WindowModel::runAction(const char* title, const Action& action)
+void WindowModel::runAction(const char* failedTitle, const Action& action)
 {
     if (failed_ || unloaded_)
         return;
@@ -213,7 +215,7 @@ void WindowModel::runAction(const char* title, const Action& action)
         failed_ = true;
         changed();
         if (onFailure_)
-            onFailure_(std::string(title) + " failed.\n\n" + failure.what());
+            onFailure_(translate("WindowModel", failedTitle) + "\n\n" + failure.what());
         return;
     }
     changed();

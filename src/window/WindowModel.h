@@ -74,7 +74,8 @@ private:
     void switchToSerial();
     void switchToParallel();
     void pickHandshake(bool rtsCts);
-    void runAction(const char* title, const Action& action);
+    // failedTitle: the report's first line, such as "Print test failed.", in English.
+    void runAction(const char* failedTitle, const Action& action);
     void unload();
     void changed();
     void describePorts();

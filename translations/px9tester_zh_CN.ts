@@ -1,0 +1,408 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>DeviceDiscovery</name>
+    <message>
+        <source>serial port</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>USB serial adapter</source>
+        <translation>USB 转串口适配器</translation>
+    </message>
+    <message>
+        <source>parallel port</source>
+        <translation>并口</translation>
+    </message>
+    <message>
+        <source>USB printer</source>
+        <translation>USB 打印机</translation>
+    </message>
+    <message>
+        <source>not present</source>
+        <translation>不存在</translation>
+    </message>
+    <message>
+        <source>no serial hardware</source>
+        <translation>没有串口硬件</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>a folder, not a device</source>
+        <translation>是文件夹，不是设备</translation>
+    </message>
+    <message>
+        <source>terminal</source>
+        <translation>终端</translation>
+    </message>
+    <message>
+        <source>character device</source>
+        <translation>字符设备</translation>
+    </message>
+    <message>
+        <source>special file</source>
+        <translation>特殊文件</translation>
+    </message>
+    <message>
+        <source>network printer</source>
+        <translation>网络打印机</translation>
+    </message>
+    <message>
+        <source>No serial device is present on this machine.</source>
+        <translation>本机没有任何串口设备。</translation>
+    </message>
+    <message>
+        <source>No printer is present on this machine.</source>
+        <translation>本机没有任何打印机。</translation>
+    </message>
+    <message>
+        <source>Serial devices present: %1.</source>
+        <translation>本机现有的串口设备：%1。</translation>
+    </message>
+    <message>
+        <source>Printers present: %1.</source>
+        <translation>本机现有的打印机：%1。</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <extracomment>Between two devices of a list.</extracomment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A device&apos;s path and what it is: &quot;/dev/ttyS0 (serial port)&quot;.</extracomment>
+        <translation>%1（%2）</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceError</name>
+    <message>
+        <source>Could not open %1 (%2): </source>
+        <translation>无法打开 %1（%2）：</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1 (%2): </source>
+        <translation>无法连接 %1（%2）：</translation>
+    </message>
+    <message>
+        <source>Could not set up %1 (%2): </source>
+        <translation>无法设置 %1（%2）：</translation>
+    </message>
+    <message>
+        <source>Could not write to %1 (%2): </source>
+        <translation>无法写入 %1（%2）：</translation>
+    </message>
+    <message>
+        <source>Could not finish sending to %1 (%2): </source>
+        <translation>无法完成向 %1（%2）发送数据：</translation>
+    </message>
+    <message>
+        <source>Could not use %1 (%2): </source>
+        <translation>无法使用 %1（%2）：</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <extracomment>The end of a reason&apos;s sentence, such as the system&apos;s &quot;No such file or directory&quot;.</extracomment>
+        <translation>%1。</translation>
+    </message>
+    <message>
+        <source>user %1 (uid %2)</source>
+        <translation>用户 %1（uid %2）</translation>
+    </message>
+    <message>
+        <source>user uid %1</source>
+        <translation>用户 uid %1</translation>
+    </message>
+    <message>
+        <source>There is no serial port %1 on this machine (COM%2 in this program). This program reaches only the machine&apos;s first four serial ports, /dev/ttyS0 to /dev/ttyS3; for a printer on a USB adapter or another device, use px9tester9x.</source>
+        <translation>本机没有串口 %1（即本程序中的 COM%2）。本程序只能使用本机的前四个串口 /dev/ttyS0 至 /dev/ttyS3；打印机接在 USB 适配器或其他设备上时，请使用 px9tester9x。</translation>
+    </message>
+    <message>
+        <source>A folder on the way to %1 may not be searched by you.</source>
+        <translation>您无权访问通往 %1 的路径上的某个文件夹。</translation>
+    </message>
+    <message>
+        <source>The device belongs to the group &quot;%1&quot;, which may write to it. Your user must be a member of it: sudo usermod -aG %1 $USER, then log out and in again.</source>
+        <translation>该设备属于用户组“%1”，该组可以写入它。您的用户必须是该组的成员：执行 sudo usermod -aG %1 $USER，然后注销并重新登录。</translation>
+    </message>
+    <message>
+        <source>Only root may write to it; a udev rule or the device&apos;s owner must grant access.</source>
+        <translation>只有 root 可以写入该设备；需要通过 udev 规则或由设备的所有者授予访问权限。</translation>
+    </message>
+    <message>
+        <source>Only its owner, %1, may write to it; a udev rule or the device&apos;s owner must grant access.</source>
+        <translation>只有其所有者%1可以写入该设备；需要通过 udev 规则或由设备的所有者授予访问权限。</translation>
+    </message>
+    <message>
+        <source>The printer accepted no data for %1 seconds. Check that it is switched on, has paper, that the cable is in, and that the handshake setting matches the printer.</source>
+        <translation>打印机在 %1 秒内未接收任何数据。请检查打印机是否已开机、是否有纸、线缆是否已插好，以及握手协议设置是否与打印机一致。</translation>
+    </message>
+    <message>
+        <source>There is no serial hardware behind %1. If the printer hangs on a USB serial adapter or elsewhere, connect %2 to the device the printer is attached to: right-click the port list in the window and choose &quot;Connect %2 to&quot;.</source>
+        <translation>%1 后面没有串口硬件。如果打印机接在 USB 转串口适配器或其他设备上，请将 %2 连接到打印机所接的设备：在窗口中右键单击端口列表，选择“将 %2 连接到”。</translation>
+    </message>
+    <message>
+        <source>The device is gone or nothing is attached to it: check that it is plugged in and switched on.</source>
+        <translation>设备已不存在，或没有连接任何设备：请检查设备是否已插好并已开机。</translation>
+    </message>
+    <message>
+        <source>Nothing takes print jobs at that address and port: check that the printer is switched on and that the port is right (9100 on most receipt printers).</source>
+        <translation>该地址和端口上没有接收打印任务的服务：请检查打印机是否已开机，以及端口是否正确（大多数小票打印机使用 9100）。</translation>
+    </message>
+    <message>
+        <source>The network cannot reach that address: check the address, the cable and the network settings.</source>
+        <translation>网络无法到达该地址：请检查地址、网线和网络设置。</translation>
+    </message>
+    <message>
+        <source>Plug the printer in, or connect %2 to the device the printer is attached to: right-click the port list in the window and choose &quot;Connect %2 to&quot;.</source>
+        <translation>请接上打印机，或将 %2 连接到打印机所接的设备：在窗口中右键单击端口列表，选择“将 %2 连接到”。</translation>
+    </message>
+    <message>
+        <source>This is not a serial port; link the name to a serial device.</source>
+        <translation>这不是串口；请将该名称链接到串口设备。</translation>
+    </message>
+    <message>
+        <source>The printer is out of paper: load paper and try again.</source>
+        <translation>打印机缺纸：请装纸后重试。</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 cannot be made: the folder %2 has no parent folder %3. Create that folder.</source>
+        <translation>无法创建设备名文件夹 %1：文件夹 %2 的上级文件夹 %3 不存在。请创建该文件夹。</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 cannot be made: %4 names %2, which has no parent folder %3. Create that folder, or set %4 to a folder of yours.</source>
+        <translation>无法创建设备名文件夹 %1：%4 指向 %2，而它的上级文件夹 %3 不存在。请创建该文件夹，或将 %4 设为您自己的文件夹。</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 cannot be made: the folder %2 is a file, not a folder. Move the file out of the way.</source>
+        <translation>无法创建设备名文件夹 %1：%2 是文件，不是文件夹。请将该文件移走。</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 cannot be made: %3 names %2, which is a file, not a folder. Move the file out of the way, or set %3 to a folder of yours.</source>
+        <translation>无法创建设备名文件夹 %1：%3 指向 %2，而它是文件，不是文件夹。请将该文件移走，或将 %3 设为您自己的文件夹。</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 is not trusted: it is reached through the symbolic link %2, which belongs to %3. Nothing in it is used and no port is opened. Remove that link as its owner or as root (rm %4); the program then makes the folder afresh.</source>
+        <translation>设备名文件夹 %1 不可信：它经由符号链接 %2 访问，而该链接属于%3。其中的内容均不会被使用，也不会打开任何端口。请以该链接所有者或 root 的身份删除该链接（rm %4）；程序随后会重新创建该文件夹。</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 cannot be used: %2 is not a folder. Move it out of the way (mv %3 %4); the program then makes the folder afresh.</source>
+        <translation>无法使用设备名文件夹 %1：%2 不是文件夹。请将其移走（mv %3 %4）；程序随后会重新创建该文件夹。</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 is not trusted: %2 belongs to %3, not to you. Nothing in it is used and no port is opened. Remove it as its owner or as root (rm -r %4); the program then makes the folder afresh.</source>
+        <translation>设备名文件夹 %1 不可信：%2 属于%3，而不属于您。其中的内容均不会被使用，也不会打开任何端口。请以其所有者或 root 的身份删除它（rm -r %4）；程序随后会重新创建该文件夹。</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 is not trusted: group or others may write into %2 (mode %3). Nothing in it is used and no port is opened. Make it writable by you alone: chmod go-w %4</source>
+        <translation>设备名文件夹 %1 不可信：用户组或其他用户可以写入 %2（权限 %3）。其中的内容均不会被使用，也不会打开任何端口。请将其设为仅您可写：chmod go-w %4</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 cannot be used: %2: %3. It must be yours, readable and writable by you: chmod 700 %4</source>
+        <translation>无法使用设备名文件夹 %1：%2：%3。它必须属于您，并且您可以读写：chmod 700 %4</translation>
+    </message>
+    <message>
+        <source>The port is in use by another program. Close the other program (a terminal, a modem manager or a print spooler) and try again.</source>
+        <translation>该端口正被其他程序占用。请关闭该程序（终端、调制解调器管理程序或打印后台程序）后重试。</translation>
+    </message>
+    <message>
+        <source>The printer did not answer within %1 seconds: check the address, that the printer is switched on and that it is on the network.</source>
+        <translation>打印机在 %1 秒内没有响应：请检查地址、打印机是否已开机以及是否已接入网络。</translation>
+    </message>
+</context>
+<context>
+    <name>MSComm</name>
+    <message>
+        <source>Serial port control: %1</source>
+        <translation>串口控件：%1</translation>
+    </message>
+    <message>
+        <source>there is no serial port number %1.</source>
+        <translation>没有编号为 %1 的串口。</translation>
+    </message>
+    <message>
+        <source>unknown handshake %1.</source>
+        <translation>未知的握手协议 %1。</translation>
+    </message>
+    <message>
+        <source>the output buffer must hold at least one byte.</source>
+        <translation>输出缓冲区至少要能容纳一个字节。</translation>
+    </message>
+    <message>
+        <source>speed %1 bits per second</source>
+        <translation>速率 %1 位/秒</translation>
+    </message>
+    <message>
+        <source>%1 data bits</source>
+        <translation>%1 位数据位</translation>
+    </message>
+    <message>
+        <source>parity %1</source>
+        <translation>校验 %1</translation>
+    </message>
+    <message>
+        <source>%1 stop bits</source>
+        <translation>%1 位停止位</translation>
+    </message>
+    <message>
+        <source>RTS/CTS handshake on</source>
+        <translation>开启 RTS/CTS 握手</translation>
+    </message>
+    <message>
+        <source>RTS/CTS handshake off</source>
+        <translation>关闭 RTS/CTS 握手</translation>
+    </message>
+    <message>
+        <source>XON/XOFF on</source>
+        <translation>开启 XON/XOFF</translation>
+    </message>
+    <message>
+        <source>XON/XOFF off</source>
+        <translation>关闭 XON/XOFF</translation>
+    </message>
+    <message>
+        <source>raw output</source>
+        <translation>原始输出</translation>
+    </message>
+    <message>
+        <source>the port did not take %1</source>
+        <translation>端口未接受以下设置：%1</translation>
+    </message>
+    <message>
+        <source>The serial port or its driver does not support these settings; choose another speed or handshake.</source>
+        <translation>该串口或其驱动程序不支持这些设置；请选择其他速率或握手协议。</translation>
+    </message>
+    <message>
+        <source>output was sent to a port that is not open.</source>
+        <translation>向未打开的端口发送了输出。</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkPrinter</name>
+    <message>
+        <source>the link is not of the form socket://HOST:PORT</source>
+        <translation>链接的格式不是 socket://HOST:PORT</translation>
+    </message>
+    <message>
+        <source>Connect the name to the printer again from the window (right-click the port list, Network printer...).</source>
+        <translation>请在窗口中重新将该名称连接到打印机（右键单击端口列表，选择“网络打印机...”）。</translation>
+    </message>
+    <message>
+        <source>the host &quot;%1&quot; is not known (%2)</source>
+        <translation>未知的主机“%1”（%2）</translation>
+    </message>
+    <message>
+        <source>Check the printer&apos;s name or use its IP address, and check the network.</source>
+        <translation>请检查打印机名称或改用其 IP 地址，并检查网络。</translation>
+    </message>
+</context>
+<context>
+    <name>PortDirections</name>
+    <message>
+        <source>not a port name: the tests send nothing</source>
+        <translation>不是端口名：测试不会发送任何数据</translation>
+    </message>
+    <message>
+        <source>This program sets COM5 to COM8 back to /dev/ttyS0 to /dev/ttyS3 at start-up and at every print test, so it reaches only the machine&apos;s first four serial ports.</source>
+        <translation>本程序在启动时和每次打印测试时都会把 COM5 至 COM8 重新设为 /dev/ttyS0 至 /dev/ttyS3，因此只能使用本机的前四个串口。</translation>
+    </message>
+    <message>
+        <source>Connect %1 to</source>
+        <translation>将 %1 连接到</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A path and what is there: &quot;/dev/ttyS0 (serial port)&quot;.</extracomment>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>A path and what is wrong with it: &quot;/dev/ttyS9: not present&quot;.</extracomment>
+        <translation>%1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>PortMenu</name>
+    <message>
+        <source>Network printer</source>
+        <translation>网络打印机</translation>
+    </message>
+    <message>
+        <source>Host:</source>
+        <translation>主机：</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>端口：</translation>
+    </message>
+    <message>
+        <source>(no device found)</source>
+        <translation>（未找到设备）</translation>
+    </message>
+    <message>
+        <source>Network printer...</source>
+        <translation>网络打印机...</translation>
+    </message>
+    <message>
+        <source>Default device</source>
+        <translation>默认设备</translation>
+    </message>
+</context>
+<context>
+    <name>RepeatCount</name>
+    <message>
+        <source>The number of prints &quot;%1&quot; is out of range: it must lie between -32768 and 32767. Type or pick a smaller number.</source>
+        <translation>打印次数“%1”超出范围：必须在 -32768 到 32767 之间。请输入或选择一个较小的数。</translation>
+    </message>
+    <message>
+        <source>The number of prints &quot;%1&quot; is not a number. Type or pick a whole number of lines, such as 1 or 20.</source>
+        <translation>打印次数“%1”不是数字。请输入或选择一个整数行数，例如 1 或 20。</translation>
+    </message>
+</context>
+<context>
+    <name>SerialSettings</name>
+    <message>
+        <source>The serial settings &quot;%1&quot; cannot be used: %2</source>
+        <translation>串口设置“%1”无法使用：%2</translation>
+    </message>
+    <message>
+        <source>they must be speed, parity, data bits and stop bits, such as 9600,N,8,1.</source>
+        <translation>设置必须依次为速率、校验、数据位和停止位，例如 9600,N,8,1。</translation>
+    </message>
+    <message>
+        <source>the speed &quot;%1&quot; is not one a serial port runs at. Choose one of %2 bits per second.</source>
+        <translation>速率“%1”不是串口可用的速率。请从 %2 位/秒中选择一个。</translation>
+    </message>
+    <message>
+        <source>the parity must be N, E or O.</source>
+        <translation>校验必须为 N、E 或 O。</translation>
+    </message>
+    <message>
+        <source>the data bits must be 5, 6, 7 or 8.</source>
+        <translation>数据位必须为 5、6、7 或 8。</translation>
+    </message>
+    <message>
+        <source>the stop bits must be 1 or 2.</source>
+        <translation>停止位必须为 1 或 2。</translation>
+    </message>
+</context>
+<context>
+    <name>WindowModel</name>
+    <message>
+        <source>Start-up failed.</source>
+        <translation>启动失败。</translation>
+    </message>
+    <message>
+        <source>Cash drawer test failed.</source>
+        <translation>钱箱测试失败。</translation>
+    </message>
+    <message>
+        <source>Print test failed.</source>
+        <translation>打印测试失败。</translation>
+    </message>
+</context>
+</TS>
