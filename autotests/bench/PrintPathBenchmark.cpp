@@ -72,9 +72,9 @@ int main(int argc, char** argv)
     const int lines = std::clamp(argc > 1 ? std::atoi(argv[1]) : 32767, 0, 32767);
     constexpr int kRounds = 21;
 
-    ScratchRuntimeDir runtime;
+    ScratchConfigHome scratch;
     PseudoTerminal pty;
-    runtime.link("com1", pty.slavePath());
+    scratch.link("com1", pty.slavePath());
 
     WindowModel window;
     window.load();

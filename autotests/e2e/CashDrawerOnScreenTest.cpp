@@ -47,15 +47,15 @@ TEST_P(SerialCashDrawerOnScreenTest, SendsDrawerStreamUntranslatedToChosenPortOn
     std::map<std::string, std::unique_ptr<PseudoTerminal>> ports;
     for (const char* name : {"com1", "com2", "ttyS0"})
         ports[name] = serialPort();
-    runtime_.link("com1", ports["com1"]->slavePath());
-    runtime_.link("com2", ports["com2"]->slavePath());
+    scratch_.link("com1", ports["com1"]->slavePath());
+    scratch_.link("com2", ports["com2"]->slavePath());
     if (const auto reason = standInUnavailable(*test.build))
         GTEST_SKIP() << *reason;
     PseudoTerminal& receiver = *ports.at(test.receiver);
     const termios before = settingsOf(receiver.slave());
     ASSERT_EQ(before.c_oflag & (OPOST | ONLCR), tcflag_t(OPOST | ONLCR));
 
-    TesterSession tester(desktop(), *test.build, runtime_.path(), ports["ttyS0"]->slavePath());
+    TesterSession tester(desktop(), *test.build, scratch_.path(), ports["ttyS0"]->slavePath());
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option1");
     if (!test.typedPort.empty())
@@ -102,15 +102,15 @@ TEST_P(ParallelCashDrawerOnScreenTest, SendsDrawerStreamToChosenPrinterOnly)
     const ParallelCase& test = GetParam();
     std::map<std::string, std::unique_ptr<Fifo>> printers;
     for (const char* name : {"lpt1", "lpt2"}) {
-        printers[name] = std::make_unique<Fifo>(runtime_.path() / (std::string(name) + ".fifo"));
-        runtime_.link(name, printers[name]->path());
+        printers[name] = std::make_unique<Fifo>(scratch_.path() / (std::string(name) + ".fifo"));
+        scratch_.link(name, printers[name]->path());
     }
     const auto serial = serialPort();
-    runtime_.link("com1", serial->slavePath());
+    scratch_.link("com1", serial->slavePath());
     if (const auto reason = standInUnavailable(*test.build))
         GTEST_SKIP() << *reason;
 
-    TesterSession tester(desktop(), *test.build, runtime_.path(), serial->slavePath());
+    TesterSession tester(desktop(), *test.build, scratch_.path(), serial->slavePath());
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option2");
     if (!test.typedLPort.empty())
@@ -147,11 +147,11 @@ class PortTextOnScreenTest : public DesktopTest, public ::testing::WithParamInte
 TEST_P(PortTextOnScreenTest, SendsNothingWhenTextIsNotExactlyAPortName)
 {
     const auto serial = serialPort();
-    runtime_.link("com1", serial->slavePath());
-    Fifo printer(runtime_.path() / "lpt1.fifo");
-    runtime_.link("lpt1", printer.path());
+    scratch_.link("com1", serial->slavePath());
+    Fifo printer(scratch_.path() / "lpt1.fifo");
+    scratch_.link("lpt1", printer.path());
 
-    TesterSession tester(desktop(), px9tester9xBuild(), runtime_.path());
+    TesterSession tester(desktop(), px9tester9xBuild(), scratch_.path());
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option1");
     tester.typeInto("Port", GetParam().text);

@@ -32,16 +32,16 @@ TEST_P(FailureTest, ShowsMessageBoxThenExitsWithOne)
     PseudoTerminal tty;
     std::string hostPath = tty.slavePath();
     if (test.port == Port::Missing)
-        hostPath = (runtime_.path() / "unplugged" / test.entry).string();
+        hostPath = (scratch_.path() / "unplugged" / test.entry).string();
     else
         ASSERT_EQ(::flock(tty.slave(), LOCK_EX | LOCK_NB), 0);
-    runtime_.link(test.entry, hostPath);
+    scratch_.link(test.entry, hostPath);
     // The pseudo-terminal also stands in for /dev/ttyS0 where that can be
     // reached, so that nothing the program writes goes unseen.
     if (const auto reason = standInUnavailable(*test.build))
         GTEST_SKIP() << *reason;
 
-    TesterSession tester(desktop(), *test.build, runtime_.path(), tty.slavePath());
+    TesterSession tester(desktop(), *test.build, scratch_.path(), tty.slavePath());
     ASSERT_TRUE(tester.showsWindow());
     tester.click(test.option);
     tester.click("Command1");

@@ -11,9 +11,9 @@ TEST_F(KeyboardTest, EnterAndEscapeStartNothing)
 {
     PseudoTerminal com1;
     enableOutputProcessing(com1.slave());
-    runtime_.link("com1", com1.slavePath());
+    scratch_.link("com1", com1.slavePath());
 
-    TesterSession tester(desktop(), px9tester9xBuild(), runtime_.path());
+    TesterSession tester(desktop(), px9tester9xBuild(), scratch_.path());
     ASSERT_TRUE(tester.showsWindow());
     const std::vector<std::string> keys{"Return", "KP_Enter", "Escape"};
     // Before a port type is chosen, with the focus where the window puts it

@@ -13,16 +13,16 @@ TEST_F(OperatorLanguageTest, ChineseLocaleReportsAFailureInChinese)
     // zh_CN.UTF-8 as a shop's machine has it, compiled for this run alone
     // (glibc's LOCPATH): without it the C library falls back to the C
     // locale, and the window's title no longer reaches X as UTF-8.
-    const std::string locales = (runtime_.path() / "locales").string();
+    const std::string locales = (scratch_.path() / "locales").string();
     std::filesystem::create_directory(locales);
     const CommandResult compiled =
         runCommand({"localedef", "-i", "zh_CN", "-f", "UTF-8", locales + "/zh_CN.UTF-8"}, {}, 60s);
     ASSERT_TRUE(compiled.succeeded()) << "localedef (Debian package locales): " << compiled.out;
 
-    const std::string missing = (runtime_.path() / "unplugged" / "com1").string();
-    runtime_.link("com1", missing);
+    const std::string missing = (scratch_.path() / "unplugged" / "com1").string();
+    scratch_.link("com1", missing);
     const Build& build = px9tester9xBuild();
-    TesterSession tester(desktop(), build, runtime_.path(), std::string(),
+    TesterSession tester(desktop(), build, scratch_.path(), std::string(),
                          {{"LOCPATH", locales}, {"LC_ALL", "zh_CN.UTF-8"}});
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option1");

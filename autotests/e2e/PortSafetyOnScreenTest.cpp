@@ -25,12 +25,12 @@ TEST_F(PortSafetyOnScreenTest, AnUntrustedFolderStopsTheTestBeforeAnyByte)
     if (const auto reason = standInUnavailable(px9testerBuild()))
         GTEST_SKIP() << *reason;
     PseudoTerminal ttyS0;
-    const fs::path victim = runtime_.path() / "victims-file";
+    const fs::path victim = scratch_.path() / "victims-file";
     std::ofstream(victim) << "precious";
-    runtime_.link("com1", victim);
-    ::chmod(runtime_.deviceFolder().c_str(), 0777);
+    scratch_.link("com1", victim);
+    ::chmod(scratch_.deviceFolder().c_str(), 0777);
 
-    TesterSession tester(desktop(), px9tester9xBuild(), runtime_.path(), DeviceStandIns{{"ttyS0", ttyS0.slavePath()}});
+    TesterSession tester(desktop(), px9tester9xBuild(), scratch_.path(), DeviceStandIns{{"ttyS0", ttyS0.slavePath()}});
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option1");
     tester.click("Command1");
@@ -40,8 +40,8 @@ TEST_F(PortSafetyOnScreenTest, AnUntrustedFolderStopsTheTestBeforeAnyByte)
     EXPECT_TRUE(tester.exitsWith(1));
 
     const std::string failure = tester.errorOutput();
-    for (const std::string& part : {runtime_.deviceFolder().string() + " is not trusted", std::string("(mode 0777)"),
-                                    "chmod go-w \"" + runtime_.deviceFolder().string() + "\""})
+    for (const std::string& part : {scratch_.deviceFolder().string() + " is not trusted", std::string("(mode 0777)"),
+                                    "chmod go-w \"" + scratch_.deviceFolder().string() + "\""})
         EXPECT_NE(failure.find(part), std::string::npos) << "\"" << part << "\" not in: " << failure;
     std::ifstream in(victim);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
@@ -58,9 +58,9 @@ class SignalOnScreenTest : public DesktopTest, public ::testing::WithParamInterf
 TEST_P(SignalOnScreenTest, EndsAtOnceAndTheNextRunGetsThePort)
 {
     PseudoTerminal com1;  // read only until the print has begun: the program then waits on it
-    runtime_.link("com1", com1.slavePath());
+    scratch_.link("com1", com1.slavePath());
     {
-        TesterSession printing(desktop(), px9tester9xBuild(), runtime_.path());
+        TesterSession printing(desktop(), px9tester9xBuild(), scratch_.path());
         ASSERT_TRUE(printing.showsWindow());
         printing.click("Option1");
         printing.typeInto("Turn", "30000");
@@ -74,7 +74,7 @@ TEST_P(SignalOnScreenTest, EndsAtOnceAndTheNextRunGetsThePort)
     ASSERT_EQ(::ioctl(com1.slave(), TIOCGEXCL, &exclusive), 0);
     EXPECT_EQ(exclusive, 0) << "the port was left in exclusive mode";
 
-    TesterSession next(desktop(), px9tester9xBuild(), runtime_.path());
+    TesterSession next(desktop(), px9tester9xBuild(), scratch_.path());
     ASSERT_TRUE(next.showsWindow());
     next.click("Option1");
     next.click("Command1");

@@ -16,9 +16,9 @@ TEST_F(PrintOnScreenTest, SerialPrintRunsAtTheChosenSpeedAndHandshake)
 {
     PseudoTerminal port;
     enableOutputProcessing(port.slave());
-    runtime_.link("com1", port.slavePath());
+    scratch_.link("com1", port.slavePath());
 
-    TesterSession tester(desktop(), px9tester9xBuild(), runtime_.path());
+    TesterSession tester(desktop(), px9tester9xBuild(), scratch_.path());
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option1");
     tester.typeInto("Speed", "19200");
@@ -42,13 +42,13 @@ TEST_F(PrintOnScreenTest, SerialPrintRunsAtTheChosenSpeedAndHandshake)
 
 TEST_F(PrintOnScreenTest, ParallelPrintRoundsTheCountAndFeedsThePaper)
 {
-    Fifo printer(runtime_.path() / "lpt2.fifo");
-    runtime_.link("lpt2", printer.path());
+    Fifo printer(scratch_.path() / "lpt2.fifo");
+    scratch_.link("lpt2", printer.path());
     PseudoTerminal ttyS0;  // stands in for the alias com5 -> /dev/ttyS0
     if (const auto reason = standInUnavailable(px9testerBuild()))
         GTEST_SKIP() << *reason;
 
-    TesterSession tester(desktop(), px9testerBuild(), runtime_.path(), ttyS0.slavePath());
+    TesterSession tester(desktop(), px9testerBuild(), scratch_.path(), ttyS0.slavePath());
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option2");
     tester.typeInto("LPort", "LPT2");
@@ -65,9 +65,9 @@ TEST_F(PrintOnScreenTest, ParallelPrintRoundsTheCountAndFeedsThePaper)
 TEST_F(PrintOnScreenTest, ACountThatIsNotANumberSendsNothingAndEnds)
 {
     PseudoTerminal port;
-    runtime_.link("com1", port.slavePath());
+    scratch_.link("com1", port.slavePath());
 
-    TesterSession tester(desktop(), px9tester9xBuild(), runtime_.path());
+    TesterSession tester(desktop(), px9tester9xBuild(), scratch_.path());
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option1");
     tester.typeInto("Turn", "abc");

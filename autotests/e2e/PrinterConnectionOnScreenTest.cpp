@@ -24,9 +24,9 @@ TEST_P(UsbPrinterOnScreenTest, IsLpt1WithoutALink)
 {
     if (const auto reason = standInUnavailable(px9testerBuild()))
         GTEST_SKIP() << *reason;
-    Fifo usbPrinter(runtime_.path() / "usb-lp0");
+    Fifo usbPrinter(scratch_.path() / "usb-lp0");
     PseudoTerminal ttyS0;
-    TesterSession tester(desktop(), *GetParam().build, runtime_.path(),
+    TesterSession tester(desktop(), *GetParam().build, scratch_.path(),
                          DeviceStandIns{{"usb/lp0", usbPrinter.path().string()}, {"ttyS0", ttyS0.slavePath()}});
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option2");
@@ -48,8 +48,8 @@ class NetworkPrinterOnScreenTest : public DesktopTest {};
 TEST_F(NetworkPrinterOnScreenTest, ALinkToASocketAddressPrintsOverTheNetwork)
 {
     LoopbackPrinter printer;
-    runtime_.link("lpt2", printer.address());
-    TesterSession tester(desktop(), px9tester9xBuild(), runtime_.path());
+    scratch_.link("lpt2", printer.address());
+    TesterSession tester(desktop(), px9tester9xBuild(), scratch_.path());
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option2");
     tester.typeInto("LPort", "LPT2");
@@ -66,9 +66,9 @@ TEST_F(NetworkPrinterOnScreenTest, TheMenuConnectsANameToANetworkPrinter)
     if (const auto reason = standInUnavailable(px9testerBuild()))
         GTEST_SKIP() << *reason;
     LoopbackPrinter printer;
-    Fifo usbPrinter(runtime_.path() / "usb-lp0");  // what LPT1 reaches until then
+    Fifo usbPrinter(scratch_.path() / "usb-lp0");  // what LPT1 reaches until then
     PseudoTerminal ttyS0;
-    TesterSession tester(desktop(), px9tester9xBuild(), runtime_.path(),
+    TesterSession tester(desktop(), px9tester9xBuild(), scratch_.path(),
                          DeviceStandIns{{"usb/lp0", usbPrinter.path().string()}, {"ttyS0", ttyS0.slavePath()}});
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option2");
@@ -85,7 +85,7 @@ TEST_F(NetworkPrinterOnScreenTest, TheMenuConnectsANameToANetworkPrinter)
 
     tester.click("Command1");
     EXPECT_EQ(hexBytes(printer.received()), hexBytes(drawerStream())) << tester.errorOutput();
-    EXPECT_EQ(fs::read_symlink(runtime_.deviceFolder() / "lpt1").string(), printer.address());
+    EXPECT_EQ(fs::read_symlink(scratch_.deviceFolder() / "lpt1").string(), printer.address());
     EXPECT_EQ(hexBytes(usbPrinter.readAvailable(50ms)), "");
     tester.click("Command5");
     EXPECT_TRUE(tester.exitsWith(0));

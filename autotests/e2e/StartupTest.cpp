@@ -42,19 +42,19 @@ TEST_P(StartupTest, ShowsWindowWithSerialAliasesAndExitsWithZero)
     std::map<std::string, std::string> expected = {
         {"com5", "/dev/ttyS0"}, {"com6", "/dev/ttyS1"}, {"com7", "/dev/ttyS2"}, {"com8", "/dev/ttyS3"}};
     if (test.folder == Folder::Missing) {
-        fs::remove_all(runtime_.path() / "kestrova-px9");
+        fs::remove_all(scratch_.path() / "kestrova-px9");
     } else {
         // An alias left pointing elsewhere is redefined; the operator's own
         // link for COM1 is left alone.
-        runtime_.link("com5", "/dev/ttyUSB9");
-        runtime_.link("com1", "/dev/ttyUSB0");
+        scratch_.link("com5", "/dev/ttyUSB9");
+        scratch_.link("com1", "/dev/ttyUSB0");
         expected["com1"] = "/dev/ttyUSB0";
     }
 
-    TesterSession tester(desktop(), *test.build, runtime_.path());
+    TesterSession tester(desktop(), *test.build, scratch_.path());
     ASSERT_TRUE(tester.showsWindow());
-    EXPECT_EQ(linksIn(runtime_.deviceFolder()), expected) << "when the window showed";
-    for (const fs::path& folder : {runtime_.deviceFolder().parent_path(), runtime_.deviceFolder()})
+    EXPECT_EQ(linksIn(scratch_.deviceFolder()), expected) << "when the window showed";
+    for (const fs::path& folder : {scratch_.deviceFolder().parent_path(), scratch_.deviceFolder()})
         EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
     EXPECT_EQ(desktop().windowTitle(tester.window()), test.build->caption);
     EXPECT_EQ(desktop().windowSize(tester.window()), std::pair(test.build->width, test.build->height));
@@ -64,7 +64,7 @@ TEST_P(StartupTest, ShowsWindowWithSerialAliasesAndExitsWithZero)
     else
         desktop().requestClose(tester.window());
     EXPECT_TRUE(tester.exitsWith(0));
-    EXPECT_EQ(linksIn(runtime_.deviceFolder()), expected) << "after exit";
+    EXPECT_EQ(linksIn(scratch_.deviceFolder()), expected) << "after exit";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,11 +6,11 @@
 //   TEST_F(CashDrawerExample, DrawerStreamReachesCom1)
 //   {
 //       PseudoTerminal com1;                        // TestDevices.h: ptys and FIFOs of the test's own
-//       runtime_.link("com1", com1.slavePath());    // the program's COM1 is that pty
+//       scratch_.link("com1", com1.slavePath());    // the program's COM1 is that pty
 //       const Build& build = px9tester9xBuild();
 //       if (const auto reason = standInUnavailable(build))
 //           GTEST_SKIP() << *reason;
-//       TesterSession tester(desktop(), build, runtime_.path(), com1.slavePath());
+//       TesterSession tester(desktop(), build, scratch_.path(), com1.slavePath());
 //       ASSERT_TRUE(tester.showsWindow());
 //       tester.click("Option1");                    // names from the build's layout table
 //       tester.typeInto("Port", "COM1");
@@ -76,7 +76,7 @@ std::string hexBytes(std::string_view bytes);
 void enableOutputProcessing(int ttyFd);
 
 // One Xvfb per test suite; every test gets its own device-name folder
-// (runtime_, set as XDG_CONFIG_HOME), which the programs it starts inherit.
+// (scratch_, set as XDG_CONFIG_HOME), which the programs it starts inherit.
 class DesktopTest : public ::testing::Test {
 public:
     static void SetUpTestSuite();
@@ -86,7 +86,7 @@ protected:
     void SetUp() override;
     static const Desktop& desktop() { return *desktop_; }
 
-    ScratchRuntimeDir runtime_;
+    ScratchConfigHome scratch_;
 
 private:
     static std::unique_ptr<VirtualDisplay> display_;

@@ -14,7 +14,7 @@
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-ScratchRuntimeDir::ScratchRuntimeDir()
+ScratchConfigHome::ScratchConfigHome()
 {
     std::string pattern = (fs::temp_directory_path() / "px9-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
@@ -30,7 +30,7 @@ ScratchRuntimeDir::ScratchRuntimeDir()
     fs::permissions(deviceFolder(), fs::perms::owner_all);
 }
 
-ScratchRuntimeDir::~ScratchRuntimeDir()
+ScratchConfigHome::~ScratchConfigHome()
 {
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
         if (const auto previous = previous_.find(variable); previous != previous_.end())
@@ -42,7 +42,7 @@ ScratchRuntimeDir::~ScratchRuntimeDir()
     fs::remove_all(path_, ignored);
 }
 
-void ScratchRuntimeDir::link(const std::string& name, const fs::path& target) const
+void ScratchConfigHome::link(const std::string& name, const fs::path& target) const
 {
     const fs::path entry = deviceFolder() / name;
     std::error_code ignored;

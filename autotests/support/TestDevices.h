@@ -9,12 +9,12 @@
 
 // A scratch folder that stands in for $XDG_CONFIG_HOME (and
 // $XDG_RUNTIME_DIR) while it lives, so the device-name folder is the test's.
-class ScratchRuntimeDir {
+class ScratchConfigHome {
 public:
-    ScratchRuntimeDir();
-    ~ScratchRuntimeDir();
-    ScratchRuntimeDir(const ScratchRuntimeDir&) = delete;
-    ScratchRuntimeDir& operator=(const ScratchRuntimeDir&) = delete;
+    ScratchConfigHome();
+    ~ScratchConfigHome();
+    ScratchConfigHome(const ScratchConfigHome&) = delete;
+    ScratchConfigHome& operator=(const ScratchConfigHome&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path deviceFolder() const { return path_ / "kestrova-px9" / "dosdevices"; }

@@ -18,11 +18,11 @@ protected:
     {
         for (int port = 1; port <= 8; ++port) {
             serial.push_back(std::make_unique<PseudoTerminal>());
-            runtime.link("com" + std::to_string(port), serial.back()->slavePath());
+            scratch.link("com" + std::to_string(port), serial.back()->slavePath());
         }
         for (int port = 1; port <= 2; ++port) {
-            parallel.push_back(std::make_unique<Fifo>(runtime.path() / ("lp" + std::to_string(port))));
-            runtime.link("lpt" + std::to_string(port), parallel.back()->path());
+            parallel.push_back(std::make_unique<Fifo>(scratch.path() / ("lp" + std::to_string(port))));
+            scratch.link("lpt" + std::to_string(port), parallel.back()->path());
         }
         window.load();
     }
@@ -48,7 +48,7 @@ protected:
     int offset() const { return GetParam(); }
     void run() { runCashDrawerTest(window, PrinterPorts{DeviceFolder::forCurrentUser(), offset()}); }
 
-    ScratchRuntimeDir runtime;
+    ScratchConfigHome scratch;
     std::vector<std::unique_ptr<PseudoTerminal>> serial;
     std::vector<std::unique_ptr<Fifo>> parallel;
     WindowModel window;
@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Builds, CashDrawerStreamTest, testing::Values(0, 4),
 
 TEST(CashDrawerFailureTest, AMissingDeviceIsReportedThroughTheWindow)
 {
-    ScratchRuntimeDir runtime;
-    runtime.link("com2", runtime.path() / "unplugged");
+    ScratchConfigHome scratch;
+    scratch.link("com2", scratch.path() / "unplugged");
     PrinterTests tests(PrinterPorts{DeviceFolder::forCurrentUser(), 0});
     WindowModel window;
     tests.attachTo(window);
@@ -119,12 +119,12 @@ TEST(CashDrawerFailureTest, AMissingDeviceIsReportedThroughTheWindow)
 
 TEST(CashDrawerStartUpTest, DefinesTheAliasesOnLoad)
 {
-    ScratchRuntimeDir runtime;
+    ScratchConfigHome scratch;
     PrinterTests tests(PrinterPorts{DeviceFolder::forCurrentUser(), 4});
     WindowModel window;
     tests.attachTo(window);
     window.load();
-    EXPECT_EQ(std::filesystem::read_symlink(runtime.deviceFolder() / "com8"), "/dev/ttyS3");
+    EXPECT_EQ(std::filesystem::read_symlink(scratch.deviceFolder() / "com8"), "/dev/ttyS3");
 }
 
 } // namespace

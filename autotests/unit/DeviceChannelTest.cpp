@@ -29,13 +29,13 @@ class DeviceChannelTest : public testing::Test {
 protected:
     DeviceFolder folder() const { return DeviceFolder::forCurrentUser(); }
 
-    ScratchRuntimeDir runtime;
+    ScratchConfigHome scratch;
 };
 
 TEST_F(DeviceChannelTest, BytesReachAPseudoTerminalUntranslated)
 {
     PseudoTerminal pty;
-    runtime.link("com1", pty.slavePath());
+    scratch.link("com1", pty.slavePath());
     termios before {};
     ::tcgetattr(pty.slave(), &before);
     ASSERT_TRUE(before.c_oflag & OPOST) << "a fresh pty translates line feeds";
@@ -59,7 +59,7 @@ TEST_F(DeviceChannelTest, LineSettingsAreLeftAsThePortHadThem)
     ::cfsetspeed(&settings, B19200);
     settings.c_cflag |= CRTSCTS | CSTOPB;
     ::tcsetattr(pty.slave(), TCSANOW, &settings);
-    runtime.link("com3", pty.slavePath());
+    scratch.link("com3", pty.slavePath());
 
     DeviceChannel channel = DeviceChannel::open(folder(), "com3");
     termios during {};
@@ -76,8 +76,8 @@ TEST_F(DeviceChannelTest, LineSettingsAreLeftAsThePortHadThem)
 
 TEST_F(DeviceChannelTest, BytesReachAFifo)
 {
-    Fifo fifo(runtime.path() / "lp");
-    runtime.link("lpt2", fifo.path());
+    Fifo fifo(scratch.path() / "lp");
+    scratch.link("lpt2", fifo.path());
     DeviceChannel channel = DeviceChannel::open(folder(), "lpt2:");
     channel.write(std::string("\x1B\x70\x00\x3C\xFF", 5));
     channel.close();
@@ -86,8 +86,8 @@ TEST_F(DeviceChannelTest, BytesReachAFifo)
 
 TEST_F(DeviceChannelTest, AWriteLargerThanThePipeGoesOutWhole)
 {
-    Fifo fifo(runtime.path() / "lp");
-    runtime.link("lpt1", fifo.path());
+    Fifo fifo(scratch.path() / "lp");
+    scratch.link("lpt1", fifo.path());
     const std::string block(300000, 'z');
     std::string received;
     DeviceChannel channel = DeviceChannel::open(folder(), "lpt1:");
@@ -101,9 +101,9 @@ TEST_F(DeviceChannelTest, AWriteLargerThanThePipeGoesOutWhole)
 
 TEST_F(DeviceChannelTest, MissingDeviceSaysHowToLinkIt)
 {
-    runtime.link("com2", runtime.path() / "no-such-adapter");
+    scratch.link("com2", scratch.path() / "no-such-adapter");
     const std::string text = failureOf([&] { DeviceChannel::open(folder(), "com2"); });
-    EXPECT_THAT(text, HasSubstr("Could not open com2 (" + (runtime.path() / "no-such-adapter").string() + ")"));
+    EXPECT_THAT(text, HasSubstr("Could not open com2 (" + (scratch.path() / "no-such-adapter").string() + ")"));
     EXPECT_THAT(text, HasSubstr("No such file or directory"));
     EXPECT_THAT(text, HasSubstr("choose \"Connect COM2 to\""));
 }
@@ -111,7 +111,7 @@ TEST_F(DeviceChannelTest, MissingDeviceSaysHowToLinkIt)
 TEST_F(DeviceChannelTest, AliasWithoutEntryCannotBeOpened)
 {
     const std::string text = failureOf([&] { DeviceChannel::open(folder(), "com7"); });
-    EXPECT_THAT(text, HasSubstr("com7 (" + (runtime.deviceFolder() / "com7").string() + ")"));
+    EXPECT_THAT(text, HasSubstr("com7 (" + (scratch.deviceFolder() / "com7").string() + ")"));
 }
 
 // A port someone else holds: the holder's queued bytes, settings and
@@ -129,7 +129,7 @@ class PortHeldElsewhere : public DeviceChannelTest, public testing::WithParamInt
 TEST_P(PortHeldElsewhere, IsInUseAndLeftAsItWas)
 {
     PseudoTerminal pty;  // its reader is paused: the holder's bytes wait there
-    runtime.link("com1", pty.slavePath());
+    scratch.link("com1", pty.slavePath());
     // More than the reader's line buffer holds, less than the pty takes.
     const std::string queued(8000, 'q');
     std::optional<DeviceChannel> ours;
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Holders, PortHeldElsewhere,
 TEST_F(DeviceChannelTest, AReaderThatNeverReadsStallsWithinTheLimit)
 {
     PseudoTerminal pty;  // nobody reads the master
-    runtime.link("com1", pty.slavePath());
+    scratch.link("com1", pty.slavePath());
     DeviceChannel channel = DeviceChannel::open(folder(), "com1", 300ms);
     const auto start = std::chrono::steady_clock::now();
     const std::string text = failureOf([&] { channel.write(std::string(1 << 20, 'x')); });
@@ -196,7 +196,7 @@ TEST_F(DeviceChannelTest, AReaderThatNeverReadsStallsWithinTheLimit)
 TEST_F(DeviceChannelTest, AStallKeepsTheBytesThatAlreadyLeft)
 {
     PseudoTerminal pty;
-    runtime.link("com1", pty.slavePath());
+    scratch.link("com1", pty.slavePath());
     {
         DeviceChannel channel = DeviceChannel::open(folder(), "com1", 200ms);
         failureOf([&] { channel.write(std::string(1 << 20, 'x')); });
@@ -208,8 +208,8 @@ TEST_F(DeviceChannelTest, AStallKeepsTheBytesThatAlreadyLeft)
 
 TEST_F(DeviceChannelTest, AFifoWhoseReaderNeverReadsStalls)
 {
-    Fifo fifo(runtime.path() / "lp");
-    runtime.link("lpt1", fifo.path());
+    Fifo fifo(scratch.path() / "lp");
+    scratch.link("lpt1", fifo.path());
     DeviceChannel channel = DeviceChannel::open(folder(), "lpt1:", 200ms);
     EXPECT_THAT(failureOf([&] { channel.write(std::string(1 << 20, 'x')); }), HasSubstr("accepted no data"));
 }
@@ -217,7 +217,7 @@ TEST_F(DeviceChannelTest, AFifoWhoseReaderNeverReadsStalls)
 TEST_F(DeviceChannelTest, APseudoTerminalWhoseOtherSideWentAwayIsGone)
 {
     PseudoTerminal pty;
-    runtime.link("com1", pty.slavePath());
+    scratch.link("com1", pty.slavePath());
     DeviceChannel channel = DeviceChannel::open(folder(), "com1", 2s);
     pty.closeMaster();
     const std::string text = failureOf([&] { channel.write("x"); });
@@ -227,8 +227,8 @@ TEST_F(DeviceChannelTest, APseudoTerminalWhoseOtherSideWentAwayIsGone)
 
 TEST_F(DeviceChannelTest, AFifoWhoseReaderWentAwayIsGone)
 {
-    Fifo fifo(runtime.path() / "lp");
-    runtime.link("lpt1", fifo.path());
+    Fifo fifo(scratch.path() / "lp");
+    scratch.link("lpt1", fifo.path());
     DeviceChannel channel = DeviceChannel::open(folder(), "lpt1:", 2s);
     fifo.closeReader();
     EXPECT_THAT(failureOf([&] { channel.write("x"); }), HasSubstr("gone"));
@@ -236,9 +236,9 @@ TEST_F(DeviceChannelTest, AFifoWhoseReaderWentAwayIsGone)
 
 TEST_F(DeviceChannelTest, AFifoWithNoReaderCannotBeOpened)
 {
-    Fifo fifo(runtime.path() / "lp");
+    Fifo fifo(scratch.path() / "lp");
     fifo.closeReader();
-    runtime.link("lpt1", fifo.path());
+    scratch.link("lpt1", fifo.path());
     EXPECT_THAT(failureOf([&] { DeviceChannel::open(folder(), "lpt1:"); }), HasSubstr("Could not open lpt1 ("));
 }
 
@@ -246,7 +246,7 @@ TEST_F(DeviceChannelTest, AFifoWithNoReaderCannotBeOpened)
 // printer is out of paper.
 TEST_F(DeviceChannelTest, APrinterOutOfPaperSaysSo)
 {
-    runtime.link("lpt1", "/dev/full");
+    scratch.link("lpt1", "/dev/full");
     DeviceChannel channel = DeviceChannel::open(folder(), "lpt1:");
     const std::string text = failureOf([&] { channel.write("x"); });
     EXPECT_THAT(text, HasSubstr("Could not write to lpt1 (/dev/full)"));
@@ -258,16 +258,16 @@ TEST_F(DeviceChannelTest, APrinterOutOfPaperSaysSo)
 // stand-in device to the group dialout, as a serial port is.
 TEST_F(DeviceChannelTest, APortTheUserMayNotOpenNamesTheGroup)
 {
-    const auto closedDevice = runtime.path() / "ttyS9";
+    const auto closedDevice = scratch.path() / "ttyS9";
     { std::ofstream(closedDevice.string()); }
-    std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all
+    std::filesystem::permissions(scratch.path(), std::filesystem::perms::owner_all
                                      | std::filesystem::perms::others_exec | std::filesystem::perms::group_exec);
     std::filesystem::permissions(closedDevice, std::filesystem::perms::none);
     if (runsAsRoot()) {
         ASSERT_EQ(::chown(closedDevice.c_str(), 0, 20), 0);
         ASSERT_EQ(::chmod(closedDevice.c_str(), 0660), 0);
     }
-    const HostDevice device{"com1", closedDevice.string(), PortKind::Serial, runtime.deviceFolder().string(),
+    const HostDevice device{"com1", closedDevice.string(), PortKind::Serial, scratch.deviceFolder().string(),
                             std::nullopt};
     const std::string text = runUnprivileged([&] {
         try {
@@ -283,9 +283,9 @@ TEST_F(DeviceChannelTest, APortTheUserMayNotOpenNamesTheGroup)
 
 TEST_F(DeviceChannelTest, ARegularFileTakesTheBytes)
 {
-    const auto file = runtime.path() / "capture";
+    const auto file = scratch.path() / "capture";
     { std::ofstream(file.string()); }
-    runtime.link("lpt1", file);
+    scratch.link("lpt1", file);
     DeviceChannel channel = DeviceChannel::open(folder(), "LPT1:");
     channel.write("abc");
     channel.close();

@@ -101,8 +101,8 @@ TEST_P(PermissionText, NamesWhoMayGrantAccess)
     const PermissionCase& c = GetParam();
     if (!runsAsRoot())
         GTEST_SKIP() << "giving a stand-in device to root, dialout or lp needs root";
-    ScratchRuntimeDir runtime;
-    const std::string node = (runtime.path() / "node").string();
+    ScratchConfigHome scratch;
+    const std::string node = (scratch.path() / "node").string();
     { std::ofstream(node.c_str()); }
     ASSERT_EQ(::chown(node.c_str(), c.owner, c.group), 0);
     ASSERT_EQ(::chmod(node.c_str(), c.mode), 0);

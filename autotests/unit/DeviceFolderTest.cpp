@@ -34,7 +34,7 @@ std::string linkTarget(const fs::path& entry)
 // Mappings are kept with the user's settings, so they outlive the session.
 TEST(DeviceFolder, LivesUnderTheConfigHomeThenTheHomeThenTmp)
 {
-    ScratchRuntimeDir scratch;
+    ScratchConfigHome scratch;
     const fs::path ours = fs::path("kestrova-px9") / "dosdevices";
     const fs::path home = scratch.path() / "home";
     fs::create_directory(home);
@@ -64,10 +64,10 @@ TEST(DeviceFolder, LivesUnderTheConfigHomeThenTheHomeThenTmp)
 
 TEST(DeviceFolder, CreatesWhatIsMissingPrivately)
 {
-    ScratchRuntimeDir runtime;
-    fs::remove_all(runtime.path() / "kestrova-px9");
+    ScratchConfigHome scratch;
+    fs::remove_all(scratch.path() / "kestrova-px9");
     EXPECT_EQ(DeviceFolder::forCurrentUser().ensureTrusted(), std::nullopt);
-    for (const fs::path& dir : {runtime.path() / "kestrova-px9", runtime.deviceFolder()}) {
+    for (const fs::path& dir : {scratch.path() / "kestrova-px9", scratch.deviceFolder()}) {
         struct stat info {};
         ASSERT_EQ(::stat(dir.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0700u) << dir;
@@ -77,10 +77,10 @@ TEST(DeviceFolder, CreatesWhatIsMissingPrivately)
 // A folder the user reaches through a link of their own is still theirs.
 TEST(DeviceFolder, AFolderReachedThroughTheUsersOwnLinkIsTrusted)
 {
-    ScratchRuntimeDir runtime;
-    const fs::path elsewhere = runtime.path() / "elsewhere";
-    fs::rename(runtime.path() / "kestrova-px9", elsewhere);
-    fs::create_directory_symlink(elsewhere, runtime.path() / "kestrova-px9");
+    ScratchConfigHome scratch;
+    const fs::path elsewhere = scratch.path() / "elsewhere";
+    fs::rename(scratch.path() / "kestrova-px9", elsewhere);
+    fs::create_directory_symlink(elsewhere, scratch.path() / "kestrova-px9");
     EXPECT_EQ(DeviceFolder::forCurrentUser().ensureTrusted(), std::nullopt);
 }
 
@@ -92,7 +92,7 @@ struct UntrustedCase {
     FolderProblem::Kind kind;
     bool needsRoot;  // to give something to another user
     // Takes the folder over; returns the path the failure text must name.
-    std::function<fs::path(const ScratchRuntimeDir&)> takeOver;
+    std::function<fs::path(const ScratchConfigHome&)> takeOver;
 };
 
 class UntrustedFolder : public testing::TestWithParam<UntrustedCase> {};
@@ -102,12 +102,12 @@ TEST_P(UntrustedFolder, ReachesNoDeviceAndTouchesNothing)
     const UntrustedCase& c = GetParam();
     if (c.needsRoot && !runsAsRoot())
         GTEST_SKIP() << "giving a folder or link to another user needs root";
-    ScratchRuntimeDir runtime;
-    const fs::path victim = runtime.path() / "victim-file";
+    ScratchConfigHome scratch;
+    const fs::path victim = scratch.path() / "victim-file";
     { std::ofstream(victim.string()) << "precious"; }
-    runtime.link("com5", victim);
-    runtime.link("com1", victim);
-    const fs::path culprit = c.takeOver(runtime);
+    scratch.link("com5", victim);
+    scratch.link("com1", victim);
+    const fs::path culprit = c.takeOver(scratch);
     const DeviceFolder folder = DeviceFolder::forCurrentUser();
 
     const auto problem = folder.ensureTrusted();
@@ -119,42 +119,42 @@ TEST_P(UntrustedFolder, ReachesNoDeviceAndTouchesNothing)
     for (const char* name : {"com1", "com5", "lpt1:"}) {
         const HostDevice device = folder.locate(name);
         EXPECT_TRUE(device.folderProblem.has_value()) << name;
-        EXPECT_THAT(device.hostPath, testing::StartsWith(runtime.deviceFolder().string())) << "no default for " << name;
+        EXPECT_THAT(device.hostPath, testing::StartsWith(scratch.deviceFolder().string())) << "no default for " << name;
         const std::string text = failureOf([&] { DeviceChannel::open(folder, name); });
-        EXPECT_THAT(text, HasSubstr(runtime.deviceFolder().string()));
+        EXPECT_THAT(text, HasSubstr(scratch.deviceFolder().string()));
         EXPECT_THAT(text, HasSubstr(culprit.string()));
     }
     std::ifstream in(victim.string());
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
-    EXPECT_EQ(linkTarget(runtime.deviceFolder() / "com5"), victim.string()) << "the alias was not redefined";
-    EXPECT_FALSE(fs::exists(fs::symlink_status(runtime.deviceFolder() / "com6"))) << "nothing created";
+    EXPECT_EQ(linkTarget(scratch.deviceFolder() / "com5"), victim.string()) << "the alias was not redefined";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(scratch.deviceFolder() / "com6"))) << "nothing created";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, UntrustedFolder,
     testing::Values(
         UntrustedCase{"WritableByOthers", FolderProblem::Kind::WritableByOthers, false,
-                      [](const ScratchRuntimeDir& runtime) {
-                          fs::permissions(runtime.deviceFolder(), fs::perms::all);
-                          return runtime.deviceFolder();
+                      [](const ScratchConfigHome& scratch) {
+                          fs::permissions(scratch.deviceFolder(), fs::perms::all);
+                          return scratch.deviceFolder();
                       }},
         UntrustedCase{"ParentWritableByGroup", FolderProblem::Kind::WritableByOthers, false,
-                      [](const ScratchRuntimeDir& runtime) {
-                          fs::permissions(runtime.path() / "kestrova-px9", fs::perms::group_write, fs::perm_options::add);
-                          return runtime.path() / "kestrova-px9";
+                      [](const ScratchConfigHome& scratch) {
+                          fs::permissions(scratch.path() / "kestrova-px9", fs::perms::group_write, fs::perm_options::add);
+                          return scratch.path() / "kestrova-px9";
                       }},
         UntrustedCase{"OwnedByAnotherUser", FolderProblem::Kind::NotOwned, true,
-                      [](const ScratchRuntimeDir& runtime) {
-                          EXPECT_EQ(::chown(runtime.deviceFolder().c_str(), kNobody, kNobody), 0);
-                          return runtime.deviceFolder();
+                      [](const ScratchConfigHome& scratch) {
+                          EXPECT_EQ(::chown(scratch.deviceFolder().c_str(), kNobody, kNobody), 0);
+                          return scratch.deviceFolder();
                       }},
         // Another user plants a link where the folder belongs, pointing at a
         // folder of the victim's that has the right owner and mode.
         UntrustedCase{"PlantedLinkToTheUsersOwnFiles", FolderProblem::Kind::ForeignLink, true,
-                      [](const ScratchRuntimeDir& runtime) {
-                          const fs::path planted = runtime.path() / "kestrova-px9";
-                          fs::rename(planted, runtime.path() / "victims-own-folder");
-                          fs::create_directory_symlink(runtime.path() / "victims-own-folder", planted);
+                      [](const ScratchConfigHome& scratch) {
+                          const fs::path planted = scratch.path() / "kestrova-px9";
+                          fs::rename(planted, scratch.path() / "victims-own-folder");
+                          fs::create_directory_symlink(scratch.path() / "victims-own-folder", planted);
                           EXPECT_EQ(::lchown(planted.c_str(), kNobody, kNobody), 0);
                           return planted;
                       }}),
@@ -171,13 +171,13 @@ class Locate : public testing::TestWithParam<LocateCase> {};
 
 TEST_P(Locate, FindsTheHostPath)
 {
-    ScratchRuntimeDir runtime;
-    runtime.link("com2", "/dev/ttyUSB7");
-    runtime.link("lpt2", "/dev/usb/lp3");
+    ScratchConfigHome scratch;
+    scratch.link("com2", "/dev/ttyUSB7");
+    scratch.link("lpt2", "/dev/usb/lp3");
     const HostDevice device = DeviceFolder::forCurrentUser().locate(GetParam().deviceName);
     // LPT1 is the parallel port where the machine has one, else the USB printer.
     const std::string parallelDefault = fs::exists("/dev/lp0") ? "/dev/lp0" : "/dev/usb/lp0";
-    const std::string expected = GetParam().expectedPath == "<missing>" ? (runtime.deviceFolder() / GetParam().deviceName).string()
+    const std::string expected = GetParam().expectedPath == "<missing>" ? (scratch.deviceFolder() / GetParam().deviceName).string()
         : GetParam().expectedPath == "<lpt1 default>"                  ? parallelDefault
                                                                        : GetParam().expectedPath;
     EXPECT_EQ(device.hostPath, expected);
@@ -200,13 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
 // reaches, for the serial, alias and parallel names alike.
 TEST(DeviceFolder, AnEntryThatIsNotALinkIsUsedAsItIsForEveryName)
 {
-    ScratchRuntimeDir runtime;
+    ScratchConfigHome scratch;
     for (const char* entry : {"com1", "com5", "lpt2"})
-        ASSERT_EQ(::mkfifo((runtime.deviceFolder() / entry).c_str(), 0600), 0);
+        ASSERT_EQ(::mkfifo((scratch.deviceFolder() / entry).c_str(), 0600), 0);
     const DeviceFolder folder = DeviceFolder::forCurrentUser();
     for (const char* name : {"COM1", "com5", "lpt2:"}) {
         const HostDevice device = folder.locate(name);
-        EXPECT_EQ(device.hostPath, (runtime.deviceFolder() / entryName(name)).string()) << name;
+        EXPECT_EQ(device.hostPath, (scratch.deviceFolder() / entryName(name)).string()) << name;
         EXPECT_FALSE(device.folderProblem.has_value());
     }
 }
@@ -216,7 +216,7 @@ TEST(DeviceFolder, AnEntryThatIsNotALinkIsUsedAsItIsForEveryName)
 // rather than blame a device.
 TEST(DeviceFolder, TheBaseFolderIsMadeOrNamedWithItsVariable)
 {
-    ScratchRuntimeDir scratch;
+    ScratchConfigHome scratch;
     const fs::path fresh = scratch.path() / "fresh-config";
     ::setenv("XDG_CONFIG_HOME", fresh.c_str(), 1);
     EXPECT_EQ(DeviceFolder::forCurrentUser().ensureTrusted(), std::nullopt);
@@ -244,12 +244,12 @@ TEST(DeviceFolder, TheBaseFolderIsMadeOrNamedWithItsVariable)
 // read; it must be reported as such, not passed over for a default device.
 TEST(DeviceFolder, AFolderTheUserCannotReadIsReportedNotPassedOver)
 {
-    ScratchRuntimeDir runtime;
+    ScratchConfigHome scratch;
     const DeviceFolder folder = DeviceFolder::forCurrentUser();
     const fs::path path = folder.path();
     ::chmod(path.c_str(), 0);
     if (runsAsRoot()) {
-        for (const fs::path& dir : {runtime.path(), runtime.path() / "kestrova-px9", path})
+        for (const fs::path& dir : {scratch.path(), scratch.path() / "kestrova-px9", path})
             ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
     }
     const std::string text = runUnprivileged([&] {
@@ -264,30 +264,30 @@ TEST(DeviceFolder, AFolderTheUserCannotReadIsReportedNotPassedOver)
 
 TEST(AliasTable, DefinesCom5ToCom8OnTheFirstFourSerialDevices)
 {
-    ScratchRuntimeDir runtime;
-    runtime.link("com6", "/dev/ttyUSB0");  // replaced, not kept
+    ScratchConfigHome scratch;
+    scratch.link("com6", "/dev/ttyUSB0");  // replaced, not kept
     defineAliases(DeviceFolder::forCurrentUser());
     for (int k = 0; k < 4; ++k) {
-        const fs::path entry = runtime.deviceFolder() / ("com" + std::to_string(5 + k));
+        const fs::path entry = scratch.deviceFolder() / ("com" + std::to_string(5 + k));
         ASSERT_TRUE(fs::is_symlink(entry)) << entry;
         EXPECT_EQ(linkTarget(entry), "/dev/ttyS" + std::to_string(k));
     }
     // Only the links themselves are left behind, no staging files.
     int entries = 0;
-    for ([[maybe_unused]] const auto& item : fs::directory_iterator(runtime.deviceFolder()))
+    for ([[maybe_unused]] const auto& item : fs::directory_iterator(scratch.deviceFolder()))
         ++entries;
     EXPECT_EQ(entries, 4);
 }
 
 TEST(AliasTable, UnknownTargetsAndFlagsAreRefused)
 {
-    ScratchRuntimeDir runtime;
+    ScratchConfigHome scratch;
     const DeviceFolder folder = DeviceFolder::forCurrentUser();
     EXPECT_FALSE(defineDosDevice(folder, kRawTargetPath, "COM5", "\\Device\\Serial4"));
     EXPECT_FALSE(defineDosDevice(folder, kRawTargetPath, "COM5", "/dev/ttyS0"));
     EXPECT_FALSE(defineDosDevice(folder, 0, "COM5", "\\Device\\Serial0"));
     EXPECT_TRUE(defineDosDevice(folder, kRawTargetPath, "COM5", "\\Device\\Serial2"));
-    EXPECT_EQ(linkTarget(runtime.deviceFolder() / "com5"), "/dev/ttyS2");
+    EXPECT_EQ(linkTarget(scratch.deviceFolder() / "com5"), "/dev/ttyS2");
 }
 
 } // namespace

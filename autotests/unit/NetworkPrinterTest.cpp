@@ -47,13 +47,13 @@ protected:
 
     PrinterPorts ports() const { return PrinterPorts{DeviceFolder::forCurrentUser(), GetParam().serialOffset, 2s}; }
 
-    ScratchRuntimeDir runtime;
+    ScratchConfigHome scratch;
     LoopbackPrinter printer;
 };
 
 TEST_P(NetworkPrinterTest, TheDrawerTestSendsItsStreamOverOneConnection)
 {
-    runtime.link(GetParam().entry, printer.address());
+    scratch.link(GetParam().entry, printer.address());
     runCashDrawerTest(window(), ports());
     EXPECT_EQ(printer.received(), drawerStream());
 }
@@ -64,7 +64,7 @@ class NetworkPrintTest : public NetworkPrinterTest {};
 
 TEST_P(NetworkPrintTest, SendsItsStreamWithoutLineSettings)
 {
-    runtime.link(GetParam().entry, printer.address());
+    scratch.link(GetParam().entry, printer.address());
     MSComm control(DeviceFolder::forCurrentUser(), 2s);
     runPrintTest(window("3"), ports(), control);
     EXPECT_EQ(printer.received(), printStream("Welcome for you to use our products", 3));
@@ -100,9 +100,9 @@ class UnreachablePrinter : public testing::TestWithParam<UnreachableCase> {};
 
 TEST_P(UnreachablePrinter, FailsBeforeAnyByteWithWhatToCheck)
 {
-    ScratchRuntimeDir runtime;
+    ScratchConfigHome scratch;
     const std::string address = GetParam().address();
-    runtime.link("lpt2", address);
+    scratch.link("lpt2", address);
     const auto start = std::chrono::steady_clock::now();
     const std::string text = failureOf([&] { DeviceChannel::open(DeviceFolder::forCurrentUser(), "lpt2:", 300ms); });
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);

@@ -36,7 +36,7 @@ protected:
         return GetParam().chinese ? chinese : english;
     }
 
-    ScratchRuntimeDir runtime_;
+    ScratchConfigHome scratch_;
 };
 
 TEST_P(OperatorLanguageTest, FailureTextsFollowTheLocale)
@@ -79,12 +79,12 @@ TEST_P(OperatorLanguageTest, FailureTextsFollowTheLocale)
 TEST_P(OperatorLanguageTest, PortTooltipsAndMenuFollowTheLocale)
 {
     const OperatorLanguage language(GetParam().locale);
-    const std::string gone = (runtime_.path() / "gone").string();
-    runtime_.link("com5", gone);
+    const std::string gone = (scratch_.path() / "gone").string();
+    scratch_.link("com5", gone);
 
     // px9tester: its COM1 is com5, which leads nowhere, and cannot be connected elsewhere.
     const PrinterPorts px9tester{DeviceFolder::forCurrentUser(), 4};
-    const PortDirections guide(px9tester, DeviceDiscovery(runtime_.path() / "sys", runtime_.path() / "dev"));
+    const PortDirections guide(px9tester, DeviceDiscovery(scratch_.path() / "sys", scratch_.path() / "dev"));
     EXPECT_EQ(guide.describe(PortList::Serial, "COM1"),
               "COM1 \u2192 com5 \u2192 " + gone
                   + expected("：不存在\n本程序在启动时和每次打印测试时都会把 COM5 至 COM8 重新设为 /dev/ttyS0 至 "
@@ -96,7 +96,7 @@ TEST_P(OperatorLanguageTest, PortTooltipsAndMenuFollowTheLocale)
               expected("不是端口名：测试不会发送任何数据", "not a port name: the tests send nothing"));
 
     const PrinterPorts px9tester9x{DeviceFolder::forCurrentUser(), 0};
-    const PortDirections guide9x(px9tester9x, DeviceDiscovery(runtime_.path() / "sys", runtime_.path() / "dev"));
+    const PortDirections guide9x(px9tester9x, DeviceDiscovery(scratch_.path() / "sys", scratch_.path() / "dev"));
     EXPECT_EQ(guide9x.connectMenu(PortList::Parallel, "LPT2").title, expected("将 LPT2 连接到", "Connect LPT2 to"));
 }
 

@@ -27,7 +27,7 @@ protected:
     }
     std::string dev(const std::string& node) const { return (machine.dev() / node).string(); }
 
-    ScratchRuntimeDir runtime;
+    ScratchConfigHome scratch;
     FakeMachine machine;
 
 private:
@@ -56,7 +56,7 @@ TEST_P(RouteText, SaysWhereTheTextLeadsAndWhatIsThere)
         return text;
     };
     if (!c.entry.empty())
-        runtime.link(c.entry, resolve(c.target));
+        scratch.link(c.entry, resolve(c.target));
     EXPECT_EQ(directions(c.serialOffset).describe(c.list, c.text), resolve(c.expected));
 }
 
@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PortDirectionsTest, AnUntrustedFolderIsNamedInsteadOfADevice)
 {
-    ::chmod(runtime.deviceFolder().c_str(), 0777);
+    ::chmod(scratch.deviceFolder().c_str(), 0777);
     const std::string text = directions(0).describe(PortList::Serial, "COM1");
-    EXPECT_THAT(text, StartsWith("COM1 \u2192 " + (runtime.deviceFolder() / "com1").string() + ": "));
+    EXPECT_THAT(text, StartsWith("COM1 \u2192 " + (scratch.deviceFolder() / "com1").string() + ": "));
     EXPECT_THAT(text, HasSubstr("is not trusted"));
 }
 
@@ -111,18 +111,18 @@ TEST_F(PortDirectionsTest, Px9testerOffersNoSerialConnections)
     const PortDirections px9tester = directions(4);
     EXPECT_EQ(px9tester.connectMenu(PortList::Serial, "COM1").title, "");
     px9tester.connect(PortList::Serial, "COM1", dev("ttyUSB0"));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(runtime.deviceFolder() / "com5")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(scratch.deviceFolder() / "com5")));
     EXPECT_EQ(directions(0).connectMenu(PortList::Serial, "COM5").title, "") << "not a port name";
 }
 
 TEST_F(PortDirectionsTest, ConnectingReplacesTheEntry)
 {
-    runtime.link("lpt1", "/dev/usb/lp7");
+    scratch.link("lpt1", "/dev/usb/lp7");
     const PortDirections px9tester9x = directions(0);
     px9tester9x.connect(PortList::Parallel, "LPT1", "socket://127.0.0.1:9100");
-    EXPECT_EQ(fs::read_symlink(runtime.deviceFolder() / "lpt1"), "socket://127.0.0.1:9100");
+    EXPECT_EQ(fs::read_symlink(scratch.deviceFolder() / "lpt1"), "socket://127.0.0.1:9100");
     px9tester9x.connect(PortList::Serial, "COM4", dev(kFtdiById));
-    EXPECT_EQ(fs::read_symlink(runtime.deviceFolder() / "com4"), dev(kFtdiById));
+    EXPECT_EQ(fs::read_symlink(scratch.deviceFolder() / "com4"), dev(kFtdiById));
     EXPECT_EQ(px9tester9x.describe(PortList::Serial, "COM4"),
               "COM4 \u2192 " + dev(kFtdiById) + " (FTDI FT232R USB UART)");
 }

@@ -45,14 +45,14 @@ protected:
 
     PrinterPorts ports() const { return PrinterPorts{DeviceFolder::forCurrentUser(), 0, 20s}; }
 
-    ScratchRuntimeDir runtime;
+    ScratchConfigHome scratch;
     PseudoTerminal port;  // its reader stops mid-print, so the writer waits
 };
 
 TEST_P(PortReleaseOnSignal, HandsThePortBackAndEnds)
 {
     const SignalCase& c = GetParam();
-    runtime.link(c.parallel ? "lpt1" : "com1", port.slavePath());
+    scratch.link(c.parallel ? "lpt1" : "com1", port.slavePath());
     termios before {};
     ::tcgetattr(port.slave(), &before);
 

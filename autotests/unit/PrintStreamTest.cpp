@@ -24,8 +24,8 @@ class PrintStreamTest : public testing::Test {
 protected:
     PrintStreamTest()
     {
-        runtime.link("com2", serialPort.slavePath());
-        runtime.link("lpt1", printerPort.path());
+        scratch.link("com2", serialPort.slavePath());
+        scratch.link("lpt1", printerPort.path());
         window.load();
     }
 
@@ -41,9 +41,9 @@ protected:
     }
 
 
-    ScratchRuntimeDir runtime;
+    ScratchConfigHome scratch;
     PseudoTerminal serialPort;
-    Fifo printerPort{runtime.path() / "lp0"};
+    Fifo printerPort{scratch.path() / "lp0"};
     WindowModel window;
     MSComm control{DeviceFolder::forCurrentUser(), 2s};
 };
@@ -105,11 +105,11 @@ TEST_F(PrintStreamTest, DefaultTextIs35BytesAndSevenLineFeeds)
 // devices, which no test opens.
 TEST_F(PrintStreamTest, AliasesAreDefinedAgainOnEveryPrintTest)
 {
-    std::filesystem::remove(runtime.deviceFolder() / "com7");
+    std::filesystem::remove(scratch.deviceFolder() / "com7");
     window.clickOption2();
     run(4);
-    EXPECT_EQ(std::filesystem::read_symlink(runtime.deviceFolder() / "com7"), "/dev/ttyS2");
-    EXPECT_EQ(std::filesystem::read_symlink(runtime.deviceFolder() / "com6"), "/dev/ttyS1");
+    EXPECT_EQ(std::filesystem::read_symlink(scratch.deviceFolder() / "com7"), "/dev/ttyS2");
+    EXPECT_EQ(std::filesystem::read_symlink(scratch.deviceFolder() / "com6"), "/dev/ttyS1");
     EXPECT_EQ(printerPort.readAvailable(), printStream(kDefaultText, 1));
 }
 

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class SerialLinkOnPty : public testing::Test {
 protected:
-    SerialLinkOnPty() { runtime.link("com2", pty.slavePath()); }
+    SerialLinkOnPty() { scratch.link("com2", pty.slavePath()); }
 
     termios slaveSettings() const
     {
@@ -72,7 +72,7 @@ protected:
         return settings;
     }
 
-    ScratchRuntimeDir runtime;
+    ScratchConfigHome scratch;
     PseudoTerminal pty;
     MSComm control{DeviceFolder::forCurrentUser(), 300ms};
 };
@@ -147,8 +147,8 @@ TEST_F(SerialLinkOnPty, APortWithNothingBehindItCannotOpen)
 
 TEST_F(SerialLinkOnPty, SomethingOtherThanATtyIsNotASerialPort)
 {
-    Fifo fifo(runtime.path() / "fifo");
-    runtime.link("com3", fifo.path());
+    Fifo fifo(scratch.path() / "fifo");
+    scratch.link("com3", fifo.path());
     EXPECT_THAT(failureOf([&] { SerialLink::open(control, 3, Handshake::None, "9600"); }),
                 HasSubstr("not a serial port"));
 }

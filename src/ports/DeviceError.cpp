@@ -1,6 +1,7 @@
 #include "DeviceError.h"
 
 #include "DeviceDiscovery.h"
+#include "DeviceFolder.h"
 #include "Translation.h"
 
 #include <cstring>
@@ -61,28 +62,17 @@ std::string userName(uid_t uid)
                  : withArgs(translate("DeviceError", "user uid %1"), {number});
 }
 
-// The bare entry name ("com2", "lpt1") of a device name.
-std::string entryOf(const HostDevice& device)
-{
-    std::string entry = device.name;
-    if (entry.ends_with(':'))
-        entry.pop_back();
-    for (char& c : entry)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return entry;
-}
-
 // com5 ... com8 are the aliases px9tester resets to the first four serial
 // ports at every print test, so pointing them elsewhere cannot help.
 bool isSerialAlias(const HostDevice& device)
 {
-    const std::string entry = entryOf(device);
+    const std::string entry = entryName(device.name);
     return entry.size() == 4 && entry.starts_with("com") && entry[3] >= '5' && entry[3] <= '8';
 }
 
 std::string aliasHint(const HostDevice& device)
 {
-    const char alias = entryOf(device)[3];
+    const char alias = entryName(device.name)[3];
     const std::string node = "/dev/ttyS" + std::string(1, char(alias - 5));
     return withArgs(translate("DeviceError",
                               "There is no serial port %1 on this machine (COM%2 in this program). This program "
@@ -96,7 +86,7 @@ std::string aliasHint(const HostDevice& device)
 // and which devices of its kind the machine has.
 std::string connectHint(const HostDevice& device, const std::string& pattern)
 {
-    std::string name = entryOf(device);
+    std::string name = entryName(device.name);
     for (char& c : name)
         c = char(std::toupper(static_cast<unsigned char>(c)));
     return withArgs(pattern, {device.hostPath, name}) + " " + presentDevicesText(device.kind, DeviceDiscovery());
@@ -208,7 +198,7 @@ std::string hintFor(DeviceStep step, const HostDevice& device, int error)
 }
 
 // Why the folder cannot be used, then what to do about it. A folder whose
-// base comes from an environment variable (XDG_RUNTIME_DIR) names the
+// base comes from an environment variable (XDG_CONFIG_HOME, HOME) names the
 // variable, which the operator may set elsewhere.
 std::string folderText(const FolderProblem& problem, const std::string& folder)
 {
