@@ -198,7 +198,7 @@ std::string hintFor(DeviceStep step, const HostDevice& device, int error)
 }
 
 // Why the folder cannot be used, then what to do about it. A folder whose
-// base comes from an environment variable (XDG_CONFIG_HOME, HOME) names the
+// base comes from an environment variable (XDG_CONFIG_HOME) names the
 // variable, which the operator may set elsewhere.
 std::string folderText(const FolderProblem& problem, const std::string& folder)
 {

@@ -136,7 +136,7 @@ DeviceFolder DeviceFolder::forCurrentUser()
     if (config && config[0] == '/')
         return DeviceFolder(fs::path(config) / ours, "XDG_CONFIG_HOME");
     if (const auto home = usableHome())
-        return DeviceFolder(*home / ".config" / ours, "HOME");
+        return DeviceFolder(*home / ".config" / ours);  // HOME names the home, not ~/.config itself
     return DeviceFolder(fs::path("/tmp") / ("kestrova-px9-" + std::to_string(::geteuid())) / "dosdevices");
 }
 
