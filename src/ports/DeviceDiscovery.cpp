@@ -1,5 +1,6 @@
 #include "DeviceDiscovery.h"
 
+#include "NetworkPrinter.h"
 #include "Translation.h"
 
 #include <algorithm>
@@ -225,7 +226,7 @@ std::vector<FoundDevice> DeviceDiscovery::present(PortKind kind) const
 // by its node's name; anything else by its file type.
 PathReport DeviceDiscovery::describe(const std::string& hostPath) const
 {
-    if (hostPath.starts_with("socket://"))
+    if (isNetworkPrinter(hostPath))
         return {true, translate("DeviceDiscovery", "network printer")};
     const fs::path path = resolved(hostPath);
     const fs::path devRoot = resolved(devRoot_);

@@ -1,5 +1,7 @@
 #include "DeviceFolder.h"
 
+#include "NetworkPrinter.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>

@@ -35,12 +35,6 @@ private:
     std::string baseVariable_;
 };
 
-// A link whose text is "socket://HOST:PORT" is a printer on the network.
-inline bool isNetworkPrinter(std::string_view hostPath)
-{
-    return hostPath.starts_with("socket://");
-}
-
 // "COM1", "lpt1:" -> "com1", "lpt1": lower case, one trailing colon dropped.
 std::string entryName(std::string_view deviceName);
 

@@ -53,12 +53,17 @@ int connectWithin(const addrinfo& address, std::chrono::milliseconds stallLimit)
 
 } // namespace
 
+std::string networkPrinterLink(const std::string& host, int port)
+{
+    const bool ipv6 = host.find(':') != std::string::npos;
+    return std::string(kNetworkPrinterScheme) + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
 std::optional<NetworkAddress> parseNetworkAddress(std::string_view text)
 {
-    constexpr std::string_view scheme = "socket://";
-    if (!text.starts_with(scheme))
+    if (!isNetworkPrinter(text))
         return std::nullopt;
-    text.remove_prefix(scheme.size());
+    text.remove_prefix(kNetworkPrinterScheme.size());
     if (text.ends_with('/'))
         text.remove_suffix(1);
     const auto colon = text.rfind(':');

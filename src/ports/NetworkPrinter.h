@@ -2,6 +2,8 @@
 // most receipt printers), for a device-name entry whose link text is
 // "socket://HOST:PORT".
 //
+//   isNetworkPrinter(hostPath)         whether a link's text names one
+//   networkPrinterLink(host, port)     the link text for a host and port
 //   parseNetworkAddress(text)          host and port of "socket://HOST:PORT"
 //                                      ("[::1]:9100" for IPv6), or nothing
 //   connectToNetworkPrinter(device, stallLimit)
@@ -16,6 +18,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+inline constexpr std::string_view kNetworkPrinterScheme = "socket://";
+
+inline bool isNetworkPrinter(std::string_view hostPath)
+{
+    return hostPath.starts_with(kNetworkPrinterScheme);
+}
+
+// An IPv6 address goes in brackets, so that its colons are not taken for the
+// one before the port.
+std::string networkPrinterLink(const std::string& host, int port);
 
 struct NetworkAddress {
     std::string host;

@@ -1,6 +1,7 @@
 #include "PortDirections.h"
 
 #include "DeviceError.h"
+#include "NetworkPrinter.h"
 #include "PortTarget.h"
 #include "Translation.h"
 

@@ -1,5 +1,6 @@
 #include "WindowModel.h"
 
+#include "NetworkPrinter.h"
 #include "Translation.h"
 
 #include <exception>
@@ -152,12 +153,9 @@ void WindowModel::connectPort(const Control& list, const std::string& target)
     changed();
 }
 
-// An IPv6 address goes in brackets, so that its colons are not taken for
-// the one before the port.
 void WindowModel::connectNetworkPrinter(const Control& list, const std::string& host, int port)
 {
-    const bool ipv6 = host.find(':') != std::string::npos;
-    connectPort(list, "socket://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port));
+    connectPort(list, networkPrinterLink(host, port));
 }
 
 // Each option button tells where its list's text leads, as the list does.
