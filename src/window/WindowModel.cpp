@@ -47,7 +47,9 @@ void WindowModel::load()
         if (loadAction_)
             loadAction_(model);
         Speed.enabled = true;
-        describePorts();  // after the aliases, which the descriptions follow
+        // After the aliases, which the descriptions follow.
+        describePort(PortList::Serial);
+        describePort(PortList::Parallel);
     });
 }
 
@@ -135,7 +137,7 @@ void WindowModel::editText(Control& list, const std::string& text)
     if (&list == &Speed)
         changeSpeedText();
     if (&list == &Port || &list == &LPort)
-        describePorts();
+        describePort(kindOf(list));
     changed();
 }
 
@@ -149,7 +151,7 @@ void WindowModel::connectPort(const Control& list, const std::string& target)
     if (!portGuide_)
         return;
     portGuide_->connect(kindOf(list), list.text, target);
-    describePorts();
+    describePort(kindOf(list));
     changed();
 }
 
@@ -158,13 +160,16 @@ void WindowModel::connectNetworkPrinter(const Control& list, const std::string& 
     connectPort(list, networkPrinterLink(host, port));
 }
 
-// Each option button tells where its list's text leads, as the list does.
-void WindowModel::describePorts()
+// The option button of a list tells where the list's text leads, as the
+// list does. Only the list that changed is looked up again: a description
+// checks the device-name folder and reads sysfs.
+void WindowModel::describePort(PortList kind)
 {
     if (!portGuide_)
         return;
-    Port.toolTip = Option1.toolTip = portGuide_->describe(PortList::Serial, Port.text);
-    LPort.toolTip = Option2.toolTip = portGuide_->describe(PortList::Parallel, LPort.text);
+    Control& list = kind == PortList::Serial ? Port : LPort;
+    Control& option = kind == PortList::Serial ? Option1 : Option2;
+    list.toolTip = option.toolTip = portGuide_->describe(kind, list.text);
 }
 
 void WindowModel::clickHand()

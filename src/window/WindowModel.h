@@ -78,7 +78,7 @@ private:
     void runAction(const char* failedTitle, const Action& action);
     void unload();
     void changed();
-    void describePorts();
+    void describePort(PortList kind);  // the tooltips of Port and Option1, or of LPort and Option2
     PortList kindOf(const Control& list) const { return &list == &Port ? PortList::Serial : PortList::Parallel; }
 
     const PortGuide* portGuide_ = nullptr;
