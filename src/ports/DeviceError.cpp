@@ -86,10 +86,7 @@ std::string aliasHint(const HostDevice& device)
 // and which devices of its kind the machine has.
 std::string connectHint(const HostDevice& device, const std::string& pattern)
 {
-    std::string name = entryName(device.name);
-    for (char& c : name)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return withArgs(pattern, {device.hostPath, name}) + " " + presentDevicesText(device.kind, DeviceDiscovery());
+    return withArgs(pattern, {device.hostPath, portName(device.name)}) + " " + presentDevicesText(device.kind, DeviceDiscovery());
 }
 
 // Names the group that really owns the device, and suggests joining it only

@@ -108,6 +108,14 @@ std::string entryName(std::string_view deviceName)
     return entry;
 }
 
+std::string portName(std::string_view deviceName)
+{
+    std::string name = entryName(deviceName);
+    for (char& c : name)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
 std::string defaultHostPath(std::string_view deviceName)
 {
     const std::string entry = entryName(deviceName);

@@ -23,13 +23,6 @@ std::string withProblem(const std::string& path, const std::string& problem)
     return withArgs(translate("PortDirections", "%1: %2"), {path, problem});
 }
 
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 } // namespace
 
 PortDirections::PortDirections(const PrinterPorts& ports, DeviceDiscovery discovery)
@@ -75,7 +68,7 @@ ConnectMenu PortDirections::connectMenu(PortList list, const std::string& text) 
     const auto deviceName = deviceNameOf(list, text);
     if (!deviceName || !canBeConnected(list))
         return {};
-    ConnectMenu menu{withArgs(translate("PortDirections", "Connect %1 to"), {upper(entryName(*deviceName))}), {},
+    ConnectMenu menu{withArgs(translate("PortDirections", "Connect %1 to"), {portName(*deviceName)}), {},
                      defaultHostPath(*deviceName)};
     for (const FoundDevice& found :
          discovery_.present(list == PortList::Serial ? PortKind::Serial : PortKind::Parallel))
