@@ -32,7 +32,7 @@ extern "C" void releaseAndEnd(int signal)
         if (port.fd < 0)
             continue;
         if (port.restore)
-            ::tcsetattr(port.fd, TCSANOW, const_cast<const termios*>(&port.settings));
+            ::tcsetattr(port.fd, TCSANOW, &port.settings);
         ::ioctl(port.fd, TIOCNXCL);
         ::flock(port.fd, LOCK_UN);
     }
@@ -72,9 +72,10 @@ void releasePortsOnTerminatingSignals()
     struct sigaction action {};
     action.sa_handler = releaseAndEnd;
     action.sa_flags = SA_RESETHAND;
+    constexpr int kTerminating[] = {SIGTERM, SIGINT, SIGHUP};
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaddset(&action.sa_mask, signal);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (int signal : kTerminating)
+        sigaddset(&action.sa_mask, signal);  // one handler runs at a time
+    for (int signal : kTerminating)
         ::sigaction(signal, &action, nullptr);
 }
