@@ -3,6 +3,7 @@
 // devices, and it records every connection asked of it.
 #pragma once
 
+#include "NetworkPrinter.h"
 #include "PortGuide.h"
 
 #include <string>
@@ -29,6 +30,11 @@ public:
     void connect(PortList list, const std::string& text, const std::string& target) const override
     {
         connections.push_back({list, text, target});
+    }
+
+    std::string networkPrinterTarget(const std::string& host, int port) const override
+    {
+        return networkPrinterLink(host, port);
     }
 
     mutable std::vector<Connection> connections;

@@ -162,6 +162,39 @@ std::string networkHint(int error)
     }
 }
 
+// What kind of failure an error number means at a step, for callers that
+// act on the kind rather than on the text.
+FailureKind kindOf(DeviceStep step, const HostDevice& device, int error)
+{
+    if (isInUse(step, error))
+        return FailureKind::InUse;
+    if (step == DeviceStep::Connect)
+        return FailureKind::NetworkUnreachable;
+    switch (error) {
+    case kStalledError:
+        return FailureKind::Stalled;
+    case EACCES:
+    case EPERM:
+        return FailureKind::Permission;
+    case ENOENT:
+        return FailureKind::NotFound;
+    case ENOTTY:
+        return FailureKind::NotASerialPort;
+    case ENOSPC:
+        return device.kind == PortKind::Parallel ? FailureKind::OutOfPaper : FailureKind::Other;
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+    case EPIPE:
+    case ECONNRESET:
+        // A serial node with no UART behind it counts as absent.
+        return step == DeviceStep::Open && device.kind == PortKind::Serial ? FailureKind::NotFound
+                                                                            : FailureKind::DeviceGone;
+    default:
+        return FailureKind::Other;
+    }
+}
+
 std::string hintFor(DeviceStep step, const HostDevice& device, int error)
 {
     if (step == DeviceStep::Connect)
@@ -278,7 +311,8 @@ std::string describeDeviceFailure(DeviceStep step, const HostDevice& device, int
 void throwDeviceFailure(DeviceStep step, const HostDevice& device, int error,
                         std::chrono::milliseconds stallLimit)
 {
-    throw Failure(describeDeviceFailure(step, device, error, stallLimit));
+    throw Failure(kindOf(step, device, error), describeDeviceFailure(step, device, error, stallLimit),
+                  std::error_code(error, std::system_category()));
 }
 
 std::string folderProblemText(const HostDevice& device)
@@ -293,11 +327,11 @@ std::string describeFolderProblem(const HostDevice& device)
 
 void throwFolderProblem(const HostDevice& device)
 {
-    throw Failure(describeFolderProblem(device));
+    throw Failure(FailureKind::FolderUntrusted, describeFolderProblem(device));
 }
 
-void throwDeviceProblem(DeviceStep step, const HostDevice& device, const std::string& reason,
+void throwDeviceProblem(FailureKind kind, DeviceStep step, const HostDevice& device, const std::string& reason,
                         const std::string& hint)
 {
-    throw Failure(failedStep(step, device) + reasonSentence(reason) + (hint.empty() ? "" : "\n" + hint));
+    throw Failure(kind, failedStep(step, device) + reasonSentence(reason) + (hint.empty() ? "" : "\n" + hint));
 }

@@ -41,5 +41,5 @@ std::string describeFolderProblem(const HostDevice& device);
 [[noreturn]] void throwFolderProblem(const HostDevice& device);
 
 // A failure that has no error number, such as a setting the port did not take.
-[[noreturn]] void throwDeviceProblem(DeviceStep step, const HostDevice& device,
+[[noreturn]] void throwDeviceProblem(FailureKind kind, DeviceStep step, const HostDevice& device,
                                      const std::string& reason, const std::string& hint = {});

@@ -13,7 +13,7 @@ namespace {
 
 [[noreturn]] void invalidProperty(const std::string& what)
 {
-    throw Failure(withArgs(translate("MSComm", "Serial port control: %1"), {what}));
+    throw Failure(FailureKind::SettingRefused, withArgs(translate("MSComm", "Serial port control: %1"), {what}));
 }
 
 tcflag_t dataBitsFlag(int bits)
@@ -155,7 +155,7 @@ void MSComm::checkTaken(DeviceFile& port, const termios& wanted) const
           usesXOnXOff(handshake_) ? translate("MSComm", "XON/XOFF on") : translate("MSComm", "XON/XOFF off"));
     check(!(actual.c_oflag & OPOST), translate("MSComm", "raw output"));
     if (!differs.empty())
-        throwDeviceProblem(DeviceStep::Configure, port.device(),
+        throwDeviceProblem(FailureKind::SettingRefused, DeviceStep::Configure, port.device(),
                            withArgs(translate("MSComm", "the port did not take %1"), {differs}),
                            translate("MSComm", "The serial port or its driver does not support these settings; "
                                                "choose another speed or handshake."));

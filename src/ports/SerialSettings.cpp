@@ -30,7 +30,7 @@ std::string speedList()
 
 [[noreturn]] void refuse(std::string_view text, const std::string& why)
 {
-    throw Failure(withArgs(translate("SerialSettings", "The serial settings \"%1\" cannot be used: %2"), {text, why}));
+    throw Failure(FailureKind::SettingRefused, withArgs(translate("SerialSettings", "The serial settings \"%1\" cannot be used: %2"), {text, why}));
 }
 
 } // namespace

@@ -81,3 +81,8 @@ void PortDirections::connect(PortList list, const std::string& text, const std::
     if (const auto deviceName = deviceNameOf(list, text); deviceName && canBeConnected(list))
         ports_.folder.link(*deviceName, target);
 }
+
+std::string PortDirections::networkPrinterTarget(const std::string& host, int port) const
+{
+    return networkPrinterLink(host, port);
+}

@@ -1,6 +1,5 @@
 #include "WindowModel.h"
 
-#include "NetworkPrinter.h"
 #include "Translation.h"
 
 #include <exception>
@@ -157,7 +156,8 @@ void WindowModel::connectPort(const Control& list, const std::string& target)
 
 void WindowModel::connectNetworkPrinter(const Control& list, const std::string& host, int port)
 {
-    connectPort(list, networkPrinterLink(host, port));
+    if (portGuide_)
+        connectPort(list, portGuide_->networkPrinterTarget(host, port));
 }
 
 // The option button of a list tells where the list's text leads, as the
