@@ -1,5 +1,6 @@
 // The cash drawer test from the window's state to the bytes on the device.
 #include "CashDrawerTest.h"
+#include "DeviceFolder.h"
 #include "Failure.h"
 #include "PrinterStreams.h"
 #include "PrinterTests.h"

@@ -1,6 +1,8 @@
 // The plain write path on devices the test owns: exact bytes, the port's own
 // settings kept, and every way a port can fail.
 #include "DeviceChannel.h"
+#include "DeviceFile.h"
+#include "DeviceFolder.h"
 #include "FailureOf.h"
 #include "OtherUser.h"
 #include "TestDevices.h"

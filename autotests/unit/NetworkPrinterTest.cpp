@@ -3,11 +3,12 @@
 // alike, and every way of not reaching the printer says what to check.
 #include "CashDrawerTest.h"
 #include "DeviceChannel.h"
+#include "DeviceFolder.h"
 #include "FailureOf.h"
 #include "LoopbackPrinter.h"
 #include "NetworkPrinter.h"
-#include "PrintTest.h"
 #include "PrinterStreams.h"
+#include "PrintTest.h"
 #include "TestDevices.h"
 #include "TestRows.h"
 

@@ -1,5 +1,6 @@
 // Where the port lists' texts lead, as the tooltips say it, and what the
 // context menu offers and does, on a made-up machine.
+#include "DeviceFolder.h"
 #include "FakeMachine.h"
 #include "PortDirections.h"
 #include "TestDevices.h"

@@ -1,14 +1,17 @@
 // The print test from the window's state to the bytes on the device.
 #include "CashDrawerTest.h"
 #include "Cp936.h"
+#include "DeviceFolder.h"
 #include "FailureOf.h"
-#include "PrintTest.h"
 #include "PrinterStreams.h"
+#include "PrintTest.h"
 #include "TestDevices.h"
 #include "TestRows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <termios.h>
 
 #include <thread>
 

@@ -1,5 +1,6 @@
 // Serial links on pseudo-terminals: the settings text, what the port really
 // runs at, and the faults of a link.
+#include "DeviceFolder.h"
 #include "FailureOf.h"
 #include "SerialLink.h"
 #include "TestDevices.h"
@@ -7,6 +8,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <termios.h>
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -11,7 +11,7 @@ namespace {
 // second line feed that pushes the line out of a line printer.
 void sendDrawerStream(const PrinterPorts& ports, const std::string& deviceName)
 {
-    DeviceChannel channel = DeviceChannel::open(ports.folder, deviceName, ports.stallLimit);
+    DeviceChannel channel = DeviceChannel::open(ports.dosDevices, deviceName, ports.stallLimit);
     channel.write(kDrawerKick);
     channel.writeText(std::string(kDrawerConfirmation) + "\n");
     channel.write("\n");

@@ -1,6 +1,7 @@
 #include "PortDirections.h"
 
 #include "DeviceError.h"
+#include "DeviceFolder.h"
 #include "NetworkPrinter.h"
 #include "PortTarget.h"
 #include "Translation.h"
@@ -44,7 +45,7 @@ std::string PortDirections::describe(PortList list, const std::string& text) con
     const auto deviceName = deviceNameOf(list, text);
     if (!deviceName)
         return translate("PortDirections", "not a port name: the tests send nothing");
-    const HostDevice device = ports_.folder.locate(*deviceName);
+    const HostDevice device = folder().locate(*deviceName);
     std::string route = text + kArrow;
     if (list == PortList::Serial && ports_.serialOffset != 0)
         route += *deviceName + kArrow;
@@ -79,7 +80,7 @@ ConnectMenu PortDirections::connectMenu(PortList list, const std::string& text) 
 void PortDirections::connect(PortList list, const std::string& text, const std::string& target) const
 {
     if (const auto deviceName = deviceNameOf(list, text); deviceName && canBeConnected(list))
-        ports_.folder.link(*deviceName, target);
+        folder().link(*deviceName, target);
 }
 
 std::string PortDirections::networkPrinterTarget(const std::string& host, int port) const

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DeviceDiscovery.h"
+#include "DeviceFolder.h"
 #include "PortGuide.h"
 #include "PrinterPorts.h"
 
@@ -26,6 +27,8 @@ private:
     // px9tester's COM5-COM8 are set back to the first four serial ports at
     // every print test, so pointing them anywhere else cannot last.
     bool canBeConnected(PortList list) const { return list == PortList::Parallel || ports_.serialOffset == 0; }
+    // Linux's table of DOS device names, where a name's host path is looked up and linked.
+    const DeviceFolder& folder() const { return ports_.dosDevices.state().folder; }
 
     const PrinterPorts& ports_;
     DeviceDiscovery discovery_;

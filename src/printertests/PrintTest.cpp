@@ -27,7 +27,7 @@ void printSerial(const WindowModel& window, MSComm& control, int portNumber, int
 void printParallel(const WindowModel& window, const PrinterPorts& ports, const std::string& deviceName,
                    int repeatCount)
 {
-    DeviceChannel channel = DeviceChannel::open(ports.folder, deviceName, ports.stallLimit);
+    DeviceChannel channel = DeviceChannel::open(ports.dosDevices, deviceName, ports.stallLimit);
     for (int line = 1; line <= repeatCount; ++line)
         channel.writeText(window.Prin.text + "\n");
     for (int feed = 0; feed < kFeedTailLines; ++feed)
@@ -44,7 +44,7 @@ Handshake handshakeChosen(const WindowModel& window)
 
 void runPrintTest(const WindowModel& window, const PrinterPorts& ports, MSComm& control)
 {
-    defineAliases(ports.folder);
+    defineAliases(ports.dosDevices);
     const int repeatCount = parseRepeatCount(window.Turn.text);
     if (const auto serial = resolveSerial(window.Port.text, window.Port.shown, ports.serialOffset))
         printSerial(window, control, serial->portNumber, repeatCount);

@@ -6,6 +6,7 @@
 
 #include "Failure.h"
 #include "HostDevice.h"
+#include "PortFile.h"
 
 #include <cerrno>
 #include <chrono>
@@ -19,11 +20,6 @@ enum class DeviceStep {
     Write,      // sending bytes
     Drain,      // waiting for sent bytes to leave the host
 };
-
-// How long a port may take no data before it counts as stalled: long enough
-// for a printer to cut paper or open a drawer, short enough that the
-// operator is not left waiting on a printer that is off.
-inline constexpr std::chrono::milliseconds kDefaultStallLimit = std::chrono::seconds(10);
 
 // Error number used for "no progress within the stall limit".
 inline constexpr int kStalledError = ETIMEDOUT;

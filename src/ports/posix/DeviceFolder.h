@@ -11,6 +11,7 @@
 //   locate(name)      the host device a name such as "COM1" or "lpt1:" reaches
 #pragma once
 
+#include "DosDevices.h"
 #include "HostDevice.h"
 
 #include <filesystem>
@@ -30,10 +31,22 @@ public:
     bool link(std::string_view name, const std::string& hostPath) const;
     HostDevice locate(std::string_view deviceName) const;
 
+    // The folder is Linux's table of DOS device names.
+    operator DosDevices() const;
+
 private:
     std::filesystem::path path_;
     std::string baseVariable_;
 };
+
+struct DosDevices::State {
+    DeviceFolder folder;
+};
+
+inline DeviceFolder::operator DosDevices() const
+{
+    return DosDevices(std::make_shared<const DosDevices::State>(DosDevices::State{*this}));
+}
 
 // "COM1", "lpt1:" -> "com1", "lpt1": lower case, one trailing colon dropped.
 std::string entryName(std::string_view deviceName);
