@@ -154,6 +154,24 @@ TEST(WindowModel, EveryInteractiveControlOfTheLayoutHasItsState)
     EXPECT_EQ(model.control("Turn"), &model.Turn);
 }
 
+// The control table is the one list of names: each entry is laid out in both
+// builds, and exactly the options and buttons take a click.
+TEST(WindowModel, EveryEntryOfTheControlTableIsLaidOutWithItsClick)
+{
+    for (const WindowLayout& layout : {px9tester9xLayout(), px9testerLayout()}) {
+        for (const ControlEntry& entry : WindowModel::controls()) {
+            const Placement& placement = layout.at(entry.name);
+            const bool clickable = placement.kind == ControlKind::Option || placement.kind == ControlKind::Button;
+            EXPECT_EQ(entry.click != nullptr, clickable) << entry.name;
+        }
+    }
+    WindowModel model;
+    model.clickOption2();
+    (model.*(WindowModel::entry("Hand")->click))();  // disabled for a parallel port: no change
+    EXPECT_TRUE(model.Hand2.selected);
+    EXPECT_EQ(WindowModel::entry("Frame1"), nullptr);
+}
+
 TEST(WindowModel, TypedTextStaysAsTyped)
 {
     WindowModel model;

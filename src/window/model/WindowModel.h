@@ -9,8 +9,20 @@
 #include "PortGuide.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+
+class WindowModel;
+
+// One control of the window by its designer name: its state in the model and
+// the model's event for a click on it. Views build their widgets from the
+// layout and find each widget's state and click here.
+struct ControlEntry {
+    std::string_view name;
+    Control WindowModel::*state = nullptr;   // nullptr: no state here (frames but Han, labels, the banner)
+    void (WindowModel::*click)() = nullptr;  // nullptr: a click does nothing
+};
 
 class WindowModel {
 public:
@@ -63,6 +75,10 @@ public:
     void connectPort(const Control& list, const std::string& target);
     void connectNetworkPrinter(const Control& list, const std::string& host, int port);
 
+    // Every control that holds state or takes clicks, once.
+    static std::span<const ControlEntry> controls();
+    // The entry of a designer name; nullptr for a name that is not in it.
+    static const ControlEntry* entry(std::string_view name);
     // A control by its designer name; nullptr for a name that holds no state
     // here (frames other than Han, labels, the banner).
     Control* control(std::string_view name);
