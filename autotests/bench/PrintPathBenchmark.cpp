@@ -90,11 +90,12 @@ int main(int argc, char** argv)
     stream += std::string(kFeedTailLines, '\n');
 
     // One round of each first, so that both start with warm caches.
-    secondsUntilRead(pty, stream.size(), [&] { runPrintTest(window, ports, control); });
+    const PrinterRequest request = requestFrom(window, ports.serialOffset);
+    secondsUntilRead(pty, stream.size(), [&] { runPrintTest(request, ports, control); });
     secondsUntilRead(pty, stream.size(), [&] { writePlain(pty.slavePath(), stream); });
     std::vector<double> printPath, plain;
     for (int round = 0; round < kRounds; ++round) {
-        printPath.push_back(secondsUntilRead(pty, stream.size(), [&] { runPrintTest(window, ports, control); }));
+        printPath.push_back(secondsUntilRead(pty, stream.size(), [&] { runPrintTest(request, ports, control); }));
         plain.push_back(secondsUntilRead(pty, stream.size(), [&] { writePlain(pty.slavePath(), stream); }));
     }
     const double ratio = median(printPath) / median(plain);

@@ -47,7 +47,10 @@ protected:
     }
 
     int offset() const { return GetParam(); }
-    void run() { runCashDrawerTest(window, PrinterPorts{DeviceFolder::forCurrentUser(), offset()}); }
+    void run()
+    {
+        runCashDrawerTest(requestFrom(window, offset()), PrinterPorts{DeviceFolder::forCurrentUser(), offset()});
+    }
 
     ScratchConfigHome scratch;
     std::vector<std::unique_ptr<PseudoTerminal>> serial;

@@ -55,7 +55,7 @@ protected:
 TEST_P(NetworkPrinterTest, TheDrawerTestSendsItsStreamOverOneConnection)
 {
     scratch.link(GetParam().entry, printer.address());
-    runCashDrawerTest(window(), ports());
+    runCashDrawerTest(requestFrom(window(), GetParam().serialOffset), ports());
     EXPECT_EQ(printer.received(), drawerStream());
 }
 
@@ -67,7 +67,7 @@ TEST_P(NetworkPrintTest, SendsItsStreamWithoutLineSettings)
 {
     scratch.link(GetParam().entry, printer.address());
     MSComm control(DeviceFolder::forCurrentUser(), 2s);
-    runPrintTest(window("3"), ports(), control);
+    runPrintTest(requestFrom(window("3"), GetParam().serialOffset), ports(), control);
     EXPECT_EQ(printer.received(), printStream("Welcome for you to use our products", 3));
 }
 

@@ -40,7 +40,7 @@ protected:
 
     void run(int offset = 0)
     {
-        runPrintTest(window, PrinterPorts{DeviceFolder::forCurrentUser(), offset, 2s}, control);
+        runPrintTest(requestFrom(window, offset), PrinterPorts{DeviceFolder::forCurrentUser(), offset, 2s}, control);
     }
 
 
@@ -173,7 +173,7 @@ TEST_F(PrintStreamTest, TestsInTurnEachOpenAndCloseThePort)
     window.clickHand();
     run();
     run();
-    runCashDrawerTest(window, PrinterPorts{DeviceFolder::forCurrentUser(), 0});
+    runCashDrawerTest(requestFrom(window, 0), PrinterPorts{DeviceFolder::forCurrentUser(), 0});
     run();
     const std::string line = printStream(kDefaultText, 1);
     EXPECT_EQ(serialPort.readAvailable(), line + line + drawerStream() + line);

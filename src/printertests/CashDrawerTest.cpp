@@ -1,7 +1,6 @@
 #include "CashDrawerTest.h"
 
 #include "DeviceChannel.h"
-#include "PortTarget.h"
 
 #include <string>
 
@@ -20,10 +19,10 @@ void sendDrawerStream(const PrinterPorts& ports, const std::string& deviceName)
 
 } // namespace
 
-void runCashDrawerTest(const WindowModel& window, const PrinterPorts& ports)
+void runCashDrawerTest(const PrinterRequest& request, const PrinterPorts& ports)
 {
-    if (const auto serial = resolveSerial(window.Port.text, window.Port.shown, ports.serialOffset))
-        sendDrawerStream(ports, serial->deviceName);
-    if (const auto parallel = resolveParallel(window.LPort.text, window.LPort.shown))
-        sendDrawerStream(ports, parallel->deviceName);
+    if (request.serial)
+        sendDrawerStream(ports, request.serial->deviceName);
+    if (request.parallel)
+        sendDrawerStream(ports, request.parallel->deviceName);
 }

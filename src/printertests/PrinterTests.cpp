@@ -12,7 +12,8 @@ PrinterTests::PrinterTests(PrinterPorts ports)
 void PrinterTests::attachTo(WindowModel& window)
 {
     window.attachLoad([this](WindowModel&) { defineAliases(ports_.dosDevices); });
-    window.attachCashDrawerTest([this](WindowModel& model) { runCashDrawerTest(model, ports_); });
-    window.attachPrintTest([this](WindowModel& model) { runPrintTest(model, ports_, MSComm1); });
+    window.attachCashDrawerTest([this](WindowModel& model) { runCashDrawerTest(requestFrom(model, ports_.serialOffset), ports_); });
+    window.attachPrintTest(
+        [this](WindowModel& model) { runPrintTest(requestFrom(model, ports_.serialOffset), ports_, MSComm1); });
     window.attachPortGuide(&portDirections_);
 }
