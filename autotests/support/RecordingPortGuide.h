@@ -1,8 +1,9 @@
 // RecordingPortGuide: a port guide for window tests. Its descriptions name
 // the list, the text and how many connections were made, its menu offers two
-// devices, and it records every connection asked of it.
+// devices, and it records every connection asked of it; one target it refuses.
 #pragma once
 
+#include "Failure.h"
 #include "NetworkPrinter.h"
 #include "PortGuide.h"
 
@@ -29,6 +30,8 @@ public:
     }
     void connect(PortList list, const std::string& text, const std::string& target) const override
     {
+        if (target == refusedTarget)
+            throw Failure(FailureKind::Other, "Could not connect " + text + " to " + target);
         connections.push_back({list, text, target});
     }
 
@@ -38,4 +41,5 @@ public:
     }
 
     mutable std::vector<Connection> connections;
+    std::string refusedTarget = "/dev/refused";  // connecting to it fails
 };

@@ -286,4 +286,24 @@ TEST(WindowModel, ConnectingGoesThroughTheGuideAndIsShownAtOnce)
     EXPECT_EQ(model.connectMenu(model.Port).title, "Connect COM1 to");
 }
 
+// A name that cannot be connected is told to the operator, who may try
+// again: the failure rule, which ends the program, is not for it.
+TEST(WindowModel, AFailedConnectionIsANoticeAndTheWindowGoesOn)
+{
+    RecordingPortGuide guide;
+    WindowModel model;
+    model.attachPortGuide(&guide);
+    model.load();
+    std::vector<std::string> notices, failures;
+    model.setNoticeHandler([&](const std::string& message) { notices.push_back(message); });
+    model.setFailureHandler([&](const std::string& message) { failures.push_back(message); });
+    model.connectPort(model.Port, guide.refusedTarget);
+    EXPECT_EQ(notices, std::vector<std::string>{"Could not connect COM1 to " + guide.refusedTarget});
+    EXPECT_TRUE(failures.empty());
+    EXPECT_FALSE(model.failed());
+    EXPECT_FALSE(model.unloaded());
+    model.connectPort(model.Port, "/dev/ttyUSB0");
+    EXPECT_EQ(guide.connections.size(), 1u);
+}
+
 } // namespace

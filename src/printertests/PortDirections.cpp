@@ -6,6 +6,9 @@
 #include "PortTarget.h"
 #include "Translation.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const std::string kArrow = " \u2192 ";
@@ -77,10 +80,26 @@ ConnectMenu PortDirections::connectMenu(PortList list, const std::string& text) 
     return menu;
 }
 
+// The link is replaced in one step, so a failure leaves the old entry as it was.
 void PortDirections::connect(PortList list, const std::string& text, const std::string& target) const
 {
-    if (const auto deviceName = deviceNameOf(list, text); deviceName && canBeConnected(list))
-        folder().link(*deviceName, target);
+    const auto deviceName = deviceNameOf(list, text);
+    if (!deviceName || !canBeConnected(list))
+        return;
+    const HostDevice device = folder().locate(*deviceName);
+    const auto refuse = [&](FailureKind kind, const std::string& reason, std::error_code error = {}) {
+        throw Failure(kind,
+                      withArgs(translate("PortDirections", "Could not connect %1 to %2: %3"),
+                               {portName(*deviceName), target, reason}),
+                      error);
+    };
+    if (device.folderProblem)
+        refuse(FailureKind::FolderUntrusted, folderProblemText(device));
+    if (!folder().link(*deviceName, target)) {
+        const int error = errno;
+        refuse(FailureKind::Other, withArgs(translate("DeviceError", "%1."), {std::strerror(error)}),
+               std::error_code(error, std::system_category()));
+    }
 }
 
 std::string PortDirections::networkPrinterTarget(const std::string& host, int port) const

@@ -1,5 +1,6 @@
 #include "WindowModel.h"
 
+#include "Failure.h"
 #include "Translation.h"
 
 #include <exception>
@@ -149,7 +150,12 @@ void WindowModel::connectPort(const Control& list, const std::string& target)
 {
     if (!portGuide_)
         return;
-    portGuide_->connect(kindOf(list), list.text, target);
+    try {
+        portGuide_->connect(kindOf(list), list.text, target);
+    } catch (const Failure& failure) {
+        if (onNotice_)
+            onNotice_(failure.what());
+    }
     describePort(kindOf(list));
     changed();
 }

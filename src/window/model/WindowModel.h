@@ -53,6 +53,9 @@ public:
     void setFailureHandler(std::function<void(const std::string&)> handler) { onFailure_ = std::move(handler); }
     void setExitHandler(std::function<void()> handler) { onExit_ = std::move(handler); }
     void setChangeObserver(std::function<void()> observer) { onChange_ = std::move(observer); }
+    // The notice handler shows a message and the program goes on: a port
+    // name that could not be connected is the operator's to retry.
+    void setNoticeHandler(std::function<void(const std::string&)> handler) { onNotice_ = std::move(handler); }
 
     // The seven events.
     void load();
@@ -70,7 +73,8 @@ public:
     void closeWindow();   // the close box: as Command5
 
     // The context menu of Port (serial) or LPort, and what it does. A
-    // network printer is given by host and port.
+    // network printer is given by host and port. A connection that fails is
+    // reported to the notice handler, not by the failure rule.
     ConnectMenu connectMenu(const Control& list) const;
     void connectPort(const Control& list, const std::string& target);
     void connectNetworkPrinter(const Control& list, const std::string& host, int port);
@@ -100,6 +104,7 @@ private:
     const PortGuide* portGuide_ = nullptr;
     Action loadAction_, cashDrawerAction_, printAction_;
     std::function<void(const std::string&)> onFailure_;
+    std::function<void(const std::string&)> onNotice_;
     std::function<void()> onExit_;
     std::function<void()> onChange_;
     bool unloaded_ = false;

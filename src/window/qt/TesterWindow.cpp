@@ -47,6 +47,7 @@ TesterWindow::TesterWindow(WindowModel& model, const Deliverable& deliverable)
         endProgram(0);
     });
     model_.setFailureHandler([this](const std::string& message) { showFailure(message); });
+    model_.setNoticeHandler([this](const std::string& message) { showNotice(message); });
     refresh();
     control("Prin")->setFocus();
 }
@@ -195,6 +196,12 @@ void TesterWindow::closeEvent(QCloseEvent* event)
 {
     model_.closeWindow();
     event->accept();
+}
+
+// A message the operator dismisses, after which the window goes on.
+void TesterWindow::showNotice(const std::string& message)
+{
+    QMessageBox::warning(this, qt(deliverable_.name), qt(message));
 }
 
 // The failure rule on screen: one critical box titled with the program's
