@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                         FailureKind::NetworkUnreachable, {"Could not connect to lpt2", "\"no-such-printer.invalid\" is not known", "IP address"}},
         UnreachableCase{"NoAnswer", silentPrinter, FailureKind::NetworkUnreachable, {"Could not connect to lpt2", "did not answer within 0.3 seconds"}},
         UnreachableCase{"NotAnAddress", [] { return std::string("socket://printer"); },
-                        FailureKind::NotFound, {"Could not open lpt2", "not of the form socket://HOST:PORT"}}),
+                        FailureKind::Other, {"Could not open lpt2", "not of the form socket://HOST:PORT"}}),
     px9test::rowName);
 
 } // namespace

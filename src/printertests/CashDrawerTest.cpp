@@ -1,6 +1,7 @@
 #include "CashDrawerTest.h"
 
 #include "DeviceChannel.h"
+#include "SerialAliasHint.h"
 
 #include <string>
 
@@ -10,11 +11,13 @@ namespace {
 // second line feed that pushes the line out of a line printer.
 void sendDrawerStream(const PrinterPorts& ports, const std::string& deviceName)
 {
-    DeviceChannel channel = DeviceChannel::open(ports.dosDevices, deviceName, ports.stallLimit);
-    channel.write(kDrawerKick);
-    channel.writeText(std::string(kDrawerConfirmation) + "\n");
-    channel.write("\n");
-    channel.close();
+    withSerialAliasHint(deviceName, [&] {
+        DeviceChannel channel = DeviceChannel::open(ports.dosDevices, deviceName, ports.stallLimit);
+        channel.write(kDrawerKick);
+        channel.writeText(std::string(kDrawerConfirmation) + "\n");
+        channel.write("\n");
+        channel.close();
+    });
 }
 
 } // namespace

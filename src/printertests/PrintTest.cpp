@@ -3,6 +3,7 @@
 #include "AliasTable.h"
 #include "DeviceChannel.h"
 #include "RepeatCount.h"
+#include "SerialAliasHint.h"
 #include "SerialLink.h"
 
 #include <string>
@@ -11,16 +12,18 @@ namespace {
 
 // The line counter is an int, wider than the 16-bit count, so a count of
 // 32767 ends the loop normally instead of overflowing after the last line.
-void printSerial(const PrinterRequest& request, MSComm& control, int portNumber, int repeatCount)
+void printSerial(const PrinterRequest& request, MSComm& control, const PortTarget& target, int repeatCount)
 {
-    SerialLink link = SerialLink::open(control, portNumber, request.handshake, request.speedText);
-    for (int line = 1; line <= repeatCount; ++line) {
-        link.write(request.lineText);
-        link.write("\n");
-    }
-    for (int feed = 0; feed < kFeedTailLines; ++feed)
-        link.write("\n");
-    link.close();
+    withSerialAliasHint(target.deviceName, [&] {
+        SerialLink link = SerialLink::open(control, target.portNumber, request.handshake, request.speedText);
+        for (int line = 1; line <= repeatCount; ++line) {
+            link.write(request.lineText);
+            link.write("\n");
+        }
+        for (int feed = 0; feed < kFeedTailLines; ++feed)
+            link.write("\n");
+        link.close();
+    });
 }
 
 void printParallel(const PrinterRequest& request, const PrinterPorts& ports, const std::string& deviceName,
@@ -41,7 +44,7 @@ void runPrintTest(const PrinterRequest& request, const PrinterPorts& ports, MSCo
     defineAliases(ports.dosDevices);
     const int repeatCount = parseRepeatCount(request.repeatCountText);
     if (request.serial)
-        printSerial(request, control, request.serial->portNumber, repeatCount);
+        printSerial(request, control, *request.serial, repeatCount);
     if (request.parallel)
         printParallel(request, ports, request.parallel->deviceName, repeatCount);
 }

@@ -13,6 +13,7 @@
 
 #include "DosDevices.h"
 #include "HostDevice.h"
+#include "PortNames.h"
 
 #include <filesystem>
 #include <optional>
@@ -48,13 +49,10 @@ inline DeviceFolder::operator DosDevices() const
     return DosDevices(std::make_shared<const DosDevices::State>(DosDevices::State{*this}));
 }
 
-// "COM1", "lpt1:" -> "com1", "lpt1": lower case, one trailing colon dropped.
-std::string entryName(std::string_view deviceName);
-
-// "com1", "lpt2:" -> "COM1", "LPT2": the name as the window shows it.
-std::string portName(std::string_view deviceName);
-
 // The host's own device for a name without an entry: com1-com4 are
 // /dev/ttyS0-3; lpt1/lpt2 are /dev/lp0/1 where the machine has them, else
 // the USB printers /dev/usb/lp0/1; empty for any other name.
 std::string defaultHostPath(std::string_view deviceName);
+
+// The machine's serial port of a unit: 0 -> /dev/ttyS0.
+std::string serialNode(int unit);

@@ -82,7 +82,7 @@ int connectToNetworkPrinter(const HostDevice& device, std::chrono::milliseconds 
 {
     const auto address = parseNetworkAddress(device.hostPath);
     if (!address)
-        throwDeviceProblem(FailureKind::NotFound, DeviceStep::Open, device,
+        throwDeviceProblem(FailureKind::Other, DeviceStep::Open, device,
                            translate("NetworkPrinter", "the link is not of the form socket://HOST:PORT"),
                            translate("NetworkPrinter", "Connect the name to the printer again from the window "
                                                        "(right-click the port list, Network printer...)."));
