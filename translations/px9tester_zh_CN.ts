@@ -213,6 +213,42 @@
         <source>The printer did not answer within %1 seconds: check the address, that the printer is switched on and that it is on the network.</source>
         <translation>打印机在 %1 秒内没有响应：请检查地址、打印机是否已开机以及是否已接入网络。</translation>
     </message>
+    <message>
+        <source>Ask its owner or root to mend it, or keep the device names in a folder of your own: start the program with %1 set to a folder of yours.</source>
+        <translation>请其所有者或 root 修正，或把设备名放在您自己的文件夹里：启动程序时把 %1 设为您自己的文件夹。</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 cannot be used: %2: %3.</source>
+        <translation>设备名文件夹 %1 无法使用：%2：%3。</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 cannot be made: %2 could not be created: %3.</source>
+        <translation>无法建立设备名文件夹 %1：无法创建 %2：%3。</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 is not trusted: the folder %2 on the way to it belongs to %3, who could put anything in its place. Nothing in it is used and no port is opened.</source>
+        <translation>设备名文件夹 %1 不受信任：通往它的文件夹 %2 属于 %3，此人可以把任何东西换到它的位置上。其中的内容一概不用，也不打开任何端口。</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 is not trusted: group or others may write into %2 (mode %3), a folder on the way to it, and so could put anything in its place. Nothing in it is used and no port is opened.</source>
+        <translation>设备名文件夹 %1 不受信任：组或其他用户可以写入通往它的文件夹 %2（权限 %3），因而可以把任何东西换到它的位置上。其中的内容一概不用，也不打开任何端口。</translation>
+    </message>
+    <message>
+        <source>Make it writable by you alone: chmod go-w %1</source>
+        <translation>请使其只有您可写：chmod go-w %1</translation>
+    </message>
+    <message>
+        <source>It belongs to %1, who may make it writable by its owner alone (chmod go-w %2) or sticky (chmod +t %2).</source>
+        <translation>它属于 %1，此人可以使其只有所有者可写（chmod go-w %2）或设置粘滞位（chmod +t %2）。</translation>
+    </message>
+    <message>
+        <source>Could not connect %1 to %2: </source>
+        <translation>无法把 %1 连接到 %2：</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a link. Move it out of the way (mv %2 %3) and connect again.</source>
+        <translation>%1 是文件夹，不是链接。请把它移开（mv %2 %3）后再连接。</translation>
+    </message>
 </context>
 <context>
     <name>MSComm</name>
@@ -350,6 +386,10 @@
     <message>
         <source>Default device</source>
         <translation>默认设备</translation>
+    </message>
+    <message>
+        <source>(cannot connect: the device-name folder is not trusted)</source>
+        <translation>（无法连接：设备名文件夹不受信任）</translation>
     </message>
 </context>
 <context>

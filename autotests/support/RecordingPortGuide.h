@@ -26,10 +26,13 @@ public:
         return {"Connect " + text + " to", {{"adapter (FT232R)", "/dev/ttyUSB0"}, {"printer", "/dev/usb/lp0"}},
                 "/dev/default"};
     }
-    void connect(PortList list, const std::string& text, const std::string& target) const override
+    std::string connect(PortList list, const std::string& text, const std::string& target) const override
     {
         connections.push_back({list, text, target});
+        return refusal;
     }
+
+    std::string refusal;  // what connect answers
 
     mutable std::vector<Connection> connections;
 };

@@ -268,4 +268,19 @@ TEST(WindowModel, ConnectingGoesThroughTheGuideAndIsShownAtOnce)
     EXPECT_EQ(model.connectMenu(model.Port).title, "Connect COM1 to");
 }
 
+// A connect that could not be made is said, and is no failure of a test.
+TEST(WindowModel, AConnectThatCannotBeMadeIsSaidAndTheProgramGoesOn)
+{
+    RecordingPortGuide guide;
+    guide.refusal = "COM1 is a folder";
+    WindowModel model;
+    model.attachPortGuide(&guide);
+    model.load();
+    std::vector<std::string> notices;
+    model.setNoticeHandler([&](const std::string& text) { notices.push_back(text); });
+    model.connectPort(model.Port, "/dev/ttyUSB0");
+    EXPECT_EQ(notices, std::vector<std::string>{"COM1 is a folder"});
+    EXPECT_FALSE(model.failed());
+}
+
 } // namespace

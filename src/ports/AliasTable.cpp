@@ -23,7 +23,7 @@ bool defineDosDevice(const DeviceFolder& folder, unsigned flags, std::string_vie
     if (flags != kRawTargetPath)
         return false;
     const std::string hostPath = hostPathOfRawTarget(targetPath);
-    return !hostPath.empty() && folder.link(name, hostPath);
+    return !hostPath.empty() && !folder.link(name, hostPath);
 }
 
 void defineAliases(const DeviceFolder& folder)

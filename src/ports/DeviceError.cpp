@@ -9,6 +9,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,9 +50,28 @@ std::string reasonSentence(const std::string& reason)
     return withArgs(translate("DeviceError", "%1."), {reason});
 }
 
+// A path as a shell word: in single quotes, where only a single quote
+// itself needs care, so that "$", "`", "\"" or blanks in it stay as they are.
 std::string quoted(const std::string& path)
 {
-    return "\"" + path + "\"";
+    std::string word = "'";
+    for (const char c : path)
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
+bool ownedByUser(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && info.st_uid == ::geteuid();
+}
+
+// Where to keep the device names instead of a folder the user cannot mend.
+std::string elsewhereHint(const std::string& variable)
+{
+    return withArgs(translate("DeviceError", "Ask its owner or root to mend it, or keep the device names in a folder "
+                                             "of your own: start the program with %1 set to a folder of yours."),
+                    {variable.empty() ? std::string("XDG_CONFIG_HOME") : variable});
 }
 
 std::string userName(uid_t uid)
@@ -248,9 +268,41 @@ std::string folderText(const FolderProblem& problem, const std::string& folder)
                         {folder, path, mode, quoted(path)});
     }
     case FolderProblem::Kind::Inaccessible:
-        return withArgs(translate("DeviceError", "The device-name folder %1 cannot be used: %2: %3. It must be "
-                                                 "yours, readable and writable by you: chmod 700 %4"),
-                        {folder, path, std::strerror(problem.error), quoted(path)});
+        if (ownedByUser(path))
+            return withArgs(translate("DeviceError", "The device-name folder %1 cannot be used: %2: %3. It must be "
+                                                     "yours, readable and writable by you: chmod 700 %4"),
+                            {folder, path, std::strerror(problem.error), quoted(path)});
+        return withArgs(translate("DeviceError", "The device-name folder %1 cannot be used: %2: %3."),
+                        {folder, path, std::strerror(problem.error)})
+            + " " + elsewhereHint(variable);
+    case FolderProblem::Kind::CannotCreate:
+        return withArgs(translate("DeviceError", "The device-name folder %1 cannot be made: %2 could not be "
+                                                 "created: %3."),
+                        {folder, path, std::strerror(problem.error)})
+            + " " + elsewhereHint(variable);
+    case FolderProblem::Kind::OnTheWayNotOwned:
+        return withArgs(translate("DeviceError", "The device-name folder %1 is not trusted: the folder %2 on the way "
+                                                 "to it belongs to %3, who could put anything in its place. Nothing "
+                                                 "in it is used and no port is opened."),
+                        {folder, path, userName(problem.owner)})
+            + " " + elsewhereHint(variable);
+    case FolderProblem::Kind::OnTheWayWritable: {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(problem.mode));
+        const std::string reason = withArgs(
+            translate("DeviceError", "The device-name folder %1 is not trusted: group or others may write into %2 "
+                                     "(mode %3), a folder on the way to it, and so could put anything in its place. "
+                                     "Nothing in it is used and no port is opened."),
+            {folder, path, mode});
+        if (problem.owner == ::geteuid())
+            return reason + " "
+                + withArgs(translate("DeviceError", "Make it writable by you alone: chmod go-w %1"), {quoted(path)});
+        return reason + " "
+            + withArgs(translate("DeviceError", "It belongs to %1, who may make it writable by its owner alone "
+                                                "(chmod go-w %2) or sticky (chmod +t %2)."),
+                       {userName(problem.owner), quoted(path)})
+            + " " + elsewhereHint(variable);
+    }
     }
     return {};
 }
@@ -294,6 +346,18 @@ std::string describeFolderProblem(const HostDevice& device)
 void throwFolderProblem(const HostDevice& device)
 {
     throw Failure(describeFolderProblem(device));
+}
+
+std::string describeLinkFailure(const HostDevice& device, const std::string& target, int error)
+{
+    const std::string failed = withArgs(translate("DeviceError", "Could not connect %1 to %2: "),
+                                        {portName(device.name), target});
+    if (error == EISDIR || error == ENOTEMPTY || error == EEXIST)
+        return failed
+            + withArgs(translate("DeviceError", "%1 is a folder, not a link. Move it out of the way (mv %2 %3) and "
+                                                "connect again."),
+                       {device.hostPath, quoted(device.hostPath), quoted(device.hostPath + ".old")});
+    return failed + reasonSentence(std::strerror(error));
 }
 
 void throwDeviceProblem(DeviceStep step, const HostDevice& device, const std::string& reason,

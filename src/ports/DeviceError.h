@@ -40,6 +40,9 @@ std::string folderProblemText(const HostDevice& device);
 std::string describeFolderProblem(const HostDevice& device);
 [[noreturn]] void throwFolderProblem(const HostDevice& device);
 
+// Why a name could not be pointed at target; the old entry is left as it was.
+std::string describeLinkFailure(const HostDevice& device, const std::string& target, int error);
+
 // A failure that has no error number, such as a setting the port did not take.
 [[noreturn]] void throwDeviceProblem(DeviceStep step, const HostDevice& device,
                                      const std::string& reason, const std::string& hint = {});

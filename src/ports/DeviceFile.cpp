@@ -45,9 +45,15 @@ DeviceFile DeviceFile::open(const HostDevice& device, Access access, std::chrono
     // Non-blocking so that opening never waits for a carrier; no controlling
     // terminal; not inherited by any child.
     const int mode = access == Access::ReadWrite ? O_RDWR : O_WRONLY;
+    // An entry of the device-name folder is opened in the folder as it was
+    // checked, not looked up again by its path.
+    const bool inFolder = device.folderDescriptor && !device.openPath.empty();
+    const int folder = inFolder ? *device.folderDescriptor : AT_FDCWD;
+    const char* path = inFolder ? device.openPath.c_str() : device.hostPath.c_str();
+    const int flags = mode | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (device.entryItself ? O_NOFOLLOW : 0);
     int fd;
     do {
-        fd = ::open(device.hostPath.c_str(), mode | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        fd = ::openat(folder, path, flags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throwDeviceFailure(DeviceStep::Open, device, errno);

@@ -69,15 +69,22 @@ ConnectMenu PortDirections::connectMenu(PortList list, const std::string& text) 
     if (!deviceName || !canBeConnected(list))
         return {};
     ConnectMenu menu{withArgs(translate("PortDirections", "Connect %1 to"), {portName(*deviceName)}), {},
-                     defaultHostPath(*deviceName)};
+                     defaultHostPath(*deviceName), {}};
+    // Nothing is made in a folder that is not trusted: the menu says why.
+    if (const HostDevice device = ports_.folder.locate(*deviceName); device.folderProblem) {
+        menu.refusal = folderProblemText(device);
+        return menu;
+    }
     for (const FoundDevice& found :
          discovery_.present(list == PortList::Serial ? PortKind::Serial : PortKind::Parallel))
         menu.devices.push_back({withDescription(found.linkTarget, found.description), found.linkTarget});
     return menu;
 }
 
-void PortDirections::connect(PortList list, const std::string& text, const std::string& target) const
+std::string PortDirections::connect(PortList list, const std::string& text, const std::string& target) const
 {
-    if (const auto deviceName = deviceNameOf(list, text); deviceName && canBeConnected(list))
-        ports_.folder.link(*deviceName, target);
+    const auto deviceName = deviceNameOf(list, text);
+    if (!deviceName || !canBeConnected(list))
+        return {};
+    return ports_.folder.link(*deviceName, target).value_or(std::string());
 }

@@ -16,7 +16,7 @@ public:
 
     std::string describe(PortList list, const std::string& text) const override;
     ConnectMenu connectMenu(PortList list, const std::string& text) const override;
-    void connect(PortList list, const std::string& text, const std::string& target) const override;
+    std::string connect(PortList list, const std::string& text, const std::string& target) const override;
 
 private:
     // The device name ("com7", "lpt1:") the text leads to, as the tests

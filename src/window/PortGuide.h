@@ -18,6 +18,7 @@ struct ConnectMenu {
     std::string title;                   // "Connect COM1 to"; empty when nothing can be offered
     std::vector<ConnectChoice> devices;  // the devices present of the list's kind
     std::string defaultTarget;           // what "Default device" links the name to
+    std::string refusal;                 // why no connecting is offered (an untrusted folder), else empty
 };
 
 class PortGuide {
@@ -26,6 +27,7 @@ public:
     // "COM1 → /dev/ttyUSB0 (FTDI FT232R USB UART)", "not a port name: ...".
     virtual std::string describe(PortList list, const std::string& text) const = 0;
     virtual ConnectMenu connectMenu(PortList list, const std::string& text) const = 0;
-    // Points the name in text at target (a device path or socket://HOST:PORT).
-    virtual void connect(PortList list, const std::string& text, const std::string& target) const = 0;
+    // Points the name in text at target (a device path or socket://HOST:PORT);
+    // says why it could not, the old entry then left as it was.
+    virtual std::string connect(PortList list, const std::string& text, const std::string& target) const = 0;
 };

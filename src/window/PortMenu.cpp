@@ -51,6 +51,18 @@ void showPortMenu(WindowModel& model, const Control& list, QLineEdit* edit, cons
     if (!offer.title.empty()) {
         QAction* qtEntries = menu->actions().value(0);
         auto* connectTo = new QMenu(qt(offer.title), menu.get());
+        if (!offer.refusal.empty()) {
+            // Nothing is offered; the reason stays readable as the entry's tooltip.
+            connectTo->setToolTipsVisible(true);
+            QAction* why = connectTo->addAction(
+                QCoreApplication::translate("PortMenu", "(cannot connect: the device-name folder is not trusted)"));
+            why->setEnabled(false);
+            why->setToolTip(qt(offer.refusal));
+            menu->insertMenu(qtEntries, connectTo);
+            menu->insertSeparator(qtEntries);
+            menu->exec(edit->mapToGlobal(at));
+            return;
+        }
         for (const ConnectChoice& choice : offer.devices)
             connectTo->addAction(qt(choice.label), [&model, &list, target = choice.target] {
                 model.connectPort(list, target);

@@ -49,6 +49,12 @@ TesterWindow::TesterWindow(WindowModel& model, const Deliverable& deliverable)
         endProgram(0);
     });
     model_.setFailureHandler([this](const std::string& message) { showFailure(message); });
+    // A connect that could not be made is no failure of a test: it is said,
+    // and the program goes on.
+    model_.setNoticeHandler([this](const std::string& message) {
+        std::fprintf(stderr, "%s: %s\n", deliverable_.name.c_str(), message.c_str());
+        QMessageBox(QMessageBox::Warning, qt(deliverable_.name), qt(message), QMessageBox::Ok, this).exec();
+    });
     refresh();
     control("Prin")->setFocus();
 }

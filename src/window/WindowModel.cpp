@@ -150,8 +150,10 @@ void WindowModel::connectPort(const Control& list, const std::string& target)
 {
     if (!portGuide_)
         return;
-    portGuide_->connect(kindOf(list), list.text, target);
+    const std::string refusal = portGuide_->connect(kindOf(list), list.text, target);
     describePort(kindOf(list));
+    if (!refusal.empty() && onNotice_)
+        onNotice_(refusal);
     changed();
 }
 

@@ -41,6 +41,9 @@ public:
     void setFailureHandler(std::function<void(const std::string&)> handler) { onFailure_ = std::move(handler); }
     void setExitHandler(std::function<void()> handler) { onExit_ = std::move(handler); }
     void setChangeObserver(std::function<void()> observer) { onChange_ = std::move(observer); }
+    // The notice handler tells the operator why something asked of the
+    // window was not done (a connect refused); the program goes on.
+    void setNoticeHandler(std::function<void(const std::string&)> handler) { onNotice_ = std::move(handler); }
 
     // The seven events.
     void load();
@@ -86,6 +89,7 @@ private:
     std::function<void(const std::string&)> onFailure_;
     std::function<void()> onExit_;
     std::function<void()> onChange_;
+    std::function<void(const std::string&)> onNotice_;
     bool unloaded_ = false;
     bool failed_ = false;
 };
