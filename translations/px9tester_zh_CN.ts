@@ -154,10 +154,6 @@
         <translation>该地址和端口上没有接收打印任务的服务：请检查打印机是否已开机，以及端口是否正确（大多数小票打印机使用 9100）。</translation>
     </message>
     <message>
-        <source>The network cannot reach that address: check the address, the cable and the network settings.</source>
-        <translation>网络无法到达该地址：请检查地址、网线和网络设置。</translation>
-    </message>
-    <message>
         <source>Plug the printer in, or connect %2 to the device the printer is attached to: right-click the port list in the window and choose &quot;Connect %2 to&quot;.</source>
         <translation>请接上打印机，或将 %2 连接到打印机所接的设备：在窗口中右键单击端口列表，选择“将 %2 连接到”。</translation>
     </message>
@@ -248,6 +244,18 @@
     <message>
         <source>%1 is a folder, not a link. Move it out of the way (mv %2 %3) and connect again.</source>
         <translation>%1 是文件夹，不是链接。请把它移开（mv %2 %3）后再连接。</translation>
+    </message>
+    <message>
+        <source>The network cannot reach that address: check the address and the network settings.</source>
+        <translation>网络无法到达该地址：请检查地址和网络设置。</translation>
+    </message>
+    <message>
+        <source>The printer closed the connection before it had read the whole job: check that it is ready and has paper, and try again.</source>
+        <translation>打印机在读完整个作业之前关闭了连接：请检查打印机是否就绪、是否有纸，然后重试。</translation>
+    </message>
+    <message>
+        <source>The printer took no data for %1 seconds, or did not confirm the end of the job within that time: check that it is ready and has paper, and that it is still on the network.</source>
+        <translation>打印机 %1 秒内没有接收数据，或在这段时间内没有确认作业结束：请检查打印机是否就绪、是否有纸，以及是否仍在网络上。</translation>
     </message>
 </context>
 <context>

@@ -80,7 +80,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Input/output error", "gone"}, {"no serial hardware"}},
         MessageCase{"NothingAttached", DeviceStep::Open, "lpt1:", "/dev/lp0", ENXIO, {"gone or nothing is attached"}},
         MessageCase{"Stalled", DeviceStep::Drain, "com1", "/dev/ttyS0", kStalledError,
-                    {"Could not finish sending to com1", "accepted no data for 10 seconds", "handshake"}}),
+                    {"Could not finish sending to com1", "accepted no data for 10 seconds", "handshake"}},
+        // A printer on the network has no cable or handshake of the program's.
+        MessageCase{"NetworkStall", DeviceStep::Drain, "lpt1:", "socket://192.0.2.7:9100", kStalledError,
+                    {"Could not finish sending to lpt1 (socket://192.0.2.7:9100)", "took no data for 10 seconds",
+                     "still on the network"},
+                    {"cable", "handshake", "switched on"}},
+        MessageCase{"NetworkReset", DeviceStep::Write, "com1", "socket://192.0.2.7:9100", ECONNRESET,
+                    {"Connection reset by peer", "closed the connection before it had read the whole job"},
+                    {"cable", "handshake", "switched on", "plugged in"}},
+        MessageCase{"NetworkUnreachable", DeviceStep::Connect, "com1", "socket://192.0.2.7:9100", EHOSTUNREACH,
+                    {"cannot reach that address"}, {"cable"}}),
     px9test::rowName);
 
 // Permission hints follow the device's real owner, group and mode.

@@ -2,6 +2,7 @@
 
 #include "DeviceDiscovery.h"
 #include "DeviceFolder.h"
+#include "NetworkPrinter.h"
 #include "Translation.h"
 
 #include <cstring>
@@ -175,8 +176,12 @@ std::string networkHint(int error)
                                          "is switched on and that the port is right (9100 on most receipt printers).");
     case EHOSTUNREACH:
     case ENETUNREACH:
-        return translate("DeviceError", "The network cannot reach that address: check the address, the cable and the "
-                                         "network settings.");
+        return translate("DeviceError", "The network cannot reach that address: check the address and the network "
+                                         "settings.");
+    case EPIPE:
+    case ECONNRESET:
+        return translate("DeviceError", "The printer closed the connection before it had read the whole job: check "
+                                         "that it is ready and has paper, and try again.");
     default:
         return {};
     }
@@ -184,7 +189,7 @@ std::string networkHint(int error)
 
 std::string hintFor(DeviceStep step, const HostDevice& device, int error)
 {
-    if (step == DeviceStep::Connect)
+    if (step == DeviceStep::Connect || isNetworkPrinter(device.hostPath))
         return networkHint(error);
     switch (error) {
     case EACCES:
@@ -320,6 +325,12 @@ std::string describeDeviceFailure(DeviceStep step, const HostDevice& device, int
         return failedStep(step, device)
             + withArgs(translate("DeviceError", "The printer did not answer within %1 seconds: check the address, "
                                                 "that the printer is switched on and that it is on the network."),
+                       {secondsText(stallLimit)});
+    if (error == kStalledError && isNetworkPrinter(device.hostPath))
+        return failedStep(step, device)
+            + withArgs(translate("DeviceError", "The printer took no data for %1 seconds, or did not confirm the end "
+                                                "of the job within that time: check that it is ready and has paper, "
+                                                "and that it is still on the network."),
                        {secondsText(stallLimit)});
     if (error == kStalledError)
         return failedStep(step, device) + stallText(stallLimit);
