@@ -174,14 +174,6 @@
         <translation>无法创建设备名文件夹 %1：%4 指向 %2，而它的上级文件夹 %3 不存在。请创建该文件夹，或将 %4 设为您自己的文件夹。</translation>
     </message>
     <message>
-        <source>The device-name folder %1 cannot be made: the folder %2 is a file, not a folder. Move the file out of the way.</source>
-        <translation>无法创建设备名文件夹 %1：%2 是文件，不是文件夹。请将该文件移走。</translation>
-    </message>
-    <message>
-        <source>The device-name folder %1 cannot be made: %3 names %2, which is a file, not a folder. Move the file out of the way, or set %3 to a folder of yours.</source>
-        <translation>无法创建设备名文件夹 %1：%3 指向 %2，而它是文件，不是文件夹。请将该文件移走，或将 %3 设为您自己的文件夹。</translation>
-    </message>
-    <message>
         <source>The device-name folder %1 is not trusted: it is reached through the symbolic link %2, which belongs to %3. Nothing in it is used and no port is opened. Remove that link as its owner or as root (rm %4); the program then makes the folder afresh.</source>
         <translation>设备名文件夹 %1 不可信：它经由符号链接 %2 访问，而该链接属于%3。其中的内容均不会被使用，也不会打开任何端口。请以该链接所有者或 root 的身份删除该链接（rm %4）；程序随后会重新创建该文件夹。</translation>
     </message>
@@ -256,6 +248,34 @@
     <message>
         <source>The printer took no data for %1 seconds, or did not confirm the end of the job within that time: check that it is ready and has paper, and that it is still on the network.</source>
         <translation>打印机 %1 秒内没有接收数据，或在这段时间内没有确认作业结束：请检查打印机是否就绪、是否有纸，以及是否仍在网络上。</translation>
+    </message>
+    <message>
+        <source>nothing readable</source>
+        <translation>无法读取的内容</translation>
+    </message>
+    <message>
+        <source>a file</source>
+        <translation>一个文件</translation>
+    </message>
+    <message>
+        <source>a FIFO</source>
+        <translation>一个 FIFO</translation>
+    </message>
+    <message>
+        <source>a symbolic link</source>
+        <translation>一个符号链接</translation>
+    </message>
+    <message>
+        <source>a device or other special file</source>
+        <translation>一个设备或其他特殊文件</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 cannot be made: %2 is not a folder (%3). Move it out of the way.</source>
+        <translation>无法建立设备名文件夹 %1：%2 不是文件夹（%3）。请把它移开。</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 cannot be made: %3 names %2, which is not a folder (%4). Move it out of the way, or set %3 to a folder of yours.</source>
+        <translation>无法建立设备名文件夹 %1：%3 指定的 %2 不是文件夹（%4）。请把它移开，或把 %3 设为您自己的文件夹。</translation>
     </message>
 </context>
 <context>
@@ -451,6 +471,14 @@
     <message>
         <source>Print test failed.</source>
         <translation>打印测试失败。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a host name or IP address. Type the printer&apos;s name (letters, digits, dots and hyphens) or its address, such as 192.168.1.50 or fe80::1.</source>
+        <translation>“%1”不是主机名或 IP 地址。请输入打印机的名称（字母、数字、点和连字符）或其地址，例如 192.168.1.50 或 fe80::1。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a port. Type a number from 1 to 65535 (9100 on most receipt printers).</source>
+        <translation>“%1”不是端口。请输入 1 到 65535 之间的数字（大多数小票打印机为 9100）。</translation>
     </message>
 </context>
 </TS>

@@ -19,12 +19,11 @@ public:
     std::string describe(PortList list, const std::string& text) const override
     {
         return (list == PortList::Serial ? "serial " : "parallel ") + text + " after "
-            + std::to_string(connections.size()) + " connections";
+            + std::to_string(connections.size()) + " connections" + note;
     }
     ConnectMenu connectMenu(PortList, const std::string& text) const override
     {
-        return {"Connect " + text + " to", {{"adapter (FT232R)", "/dev/ttyUSB0"}, {"printer", "/dev/usb/lp0"}},
-                "/dev/default"};
+        return {"Connect " + text + " to", devices, "/dev/default", {}};
     }
     std::string connect(PortList list, const std::string& text, const std::string& target) const override
     {
@@ -33,6 +32,8 @@ public:
     }
 
     std::string refusal;  // what connect answers
+    std::string note;     // added to every description: a change the window was not told of
+    std::vector<ConnectChoice> devices{{"adapter (FT232R)", "/dev/ttyUSB0"}, {"printer", "/dev/usb/lp0"}};
 
     mutable std::vector<Connection> connections;
 };

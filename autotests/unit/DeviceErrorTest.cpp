@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"NotAFolder", {Kind::NotAFolder, kOurs, 1000, 0, 0, ""},
                    {kOurs + " is not a folder", "mv '" + kOurs + "'"}},
         FolderCase{"BaseIsAFile", {Kind::BaseNotAFolder, kBase, 0, 0, 0, "XDG_CONFIG_HOME"},
-                   {"XDG_CONFIG_HOME names " + kBase + ", which is a file, not a folder",
+                   {"XDG_CONFIG_HOME names " + kBase + ", which is not a folder",
                     "set XDG_CONFIG_HOME to a folder of yours"}},
         FolderCase{"BaseHasNoParent", {Kind::BaseParentMissing, kBase, 0, 0, 0, "XDG_CONFIG_HOME"},
                    {"XDG_CONFIG_HOME names " + kBase + ", which has no parent folder /home/ann"}},

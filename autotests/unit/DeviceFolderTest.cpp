@@ -295,6 +295,14 @@ TEST(DeviceFolder, TheBaseFolderIsMadeOrNamedWithItsVariable)
         EXPECT_EQ(device.folderProblem->baseVariable, "XDG_CONFIG_HOME");
     }
     EXPECT_FALSE(fs::exists(orphan.parent_path())) << "nothing made above the base";
+
+    // What is in the base's place is named by its type: a FIFO is no file.
+    const fs::path fifo = scratch.path() / "a-fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::setenv("XDG_CONFIG_HOME", fifo.c_str(), 1);
+    const std::string text = describeFolderProblem(DeviceFolder::forCurrentUser().locate("com1"));
+    EXPECT_THAT(text, HasSubstr(fifo.string() + ", which is not a folder (a FIFO)"));
+    EXPECT_THAT(text, testing::Not(HasSubstr("file")));
 }
 
 // A folder the user has shut (mode 0) is theirs and private, but cannot be

@@ -65,6 +65,11 @@ TEST(RepeatCountFailure, NamesTheTextAndWhatToType)
     EXPECT_THAT(failureOf([] { parseRepeatCount("abc"); }), testing::HasSubstr("\"abc\" is not a number"));
     EXPECT_THAT(failureOf([] { parseRepeatCount("40000"); }), testing::HasSubstr("\"40000\" is out of range"));
     EXPECT_EQ(parseRepeatCount(" 7 "), 7);
+    // What the operator typed or pasted is quoted shortened, on one line.
+    const std::string huge = failureOf([] { parseRepeatCount(std::string(32000, '9')); });
+    EXPECT_THAT(huge, testing::HasSubstr("\"" + std::string(40, '9') + "...\" is out of range"));
+    EXPECT_LT(huge.size(), 300u);
+    EXPECT_THAT(failureOf([] { parseRepeatCount("1\n2"); }), testing::HasSubstr("\"1 2\" is not a number"));
 }
 
 } // namespace

@@ -67,6 +67,21 @@ bool ownedByUser(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0 && info.st_uid == ::geteuid();
 }
 
+// What is in a folder's place, by its file type: a FIFO is no "file".
+std::string whatIsAt(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return translate("DeviceError", "nothing readable");
+    if (S_ISREG(info.st_mode))
+        return translate("DeviceError", "a file");
+    if (S_ISFIFO(info.st_mode))
+        return translate("DeviceError", "a FIFO");
+    if (S_ISLNK(info.st_mode))
+        return translate("DeviceError", "a symbolic link");
+    return translate("DeviceError", "a device or other special file");
+}
+
 // Where to keep the device names instead of a folder the user cannot mend.
 std::string elsewhereHint(const std::string& variable)
 {
@@ -240,13 +255,13 @@ std::string folderText(const FolderProblem& problem, const std::string& folder)
     }
     case FolderProblem::Kind::BaseNotAFolder:
         if (variable.empty())
-            return withArgs(translate("DeviceError", "The device-name folder %1 cannot be made: the folder %2 is a "
-                                                     "file, not a folder. Move the file out of the way."),
-                            {folder, path});
-        return withArgs(translate("DeviceError", "The device-name folder %1 cannot be made: %3 names %2, which is a "
-                                                 "file, not a folder. Move the file out of the way, or set %3 to a "
-                                                 "folder of yours."),
-                        {folder, path, variable});
+            return withArgs(translate("DeviceError", "The device-name folder %1 cannot be made: %2 is not a folder "
+                                                     "(%3). Move it out of the way."),
+                            {folder, path, whatIsAt(path)});
+        return withArgs(translate("DeviceError", "The device-name folder %1 cannot be made: %3 names %2, which is not "
+                                                 "a folder (%4). Move it out of the way, or set %3 to a folder of "
+                                                 "yours."),
+                        {folder, path, variable, whatIsAt(path)});
     case FolderProblem::Kind::ForeignLink:
         return withArgs(translate("DeviceError", "The device-name folder %1 is not trusted: it is reached through the "
                                                  "symbolic link %2, which belongs to %3. Nothing in it is used and no "

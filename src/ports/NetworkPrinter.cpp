@@ -17,6 +17,21 @@ namespace {
 
 constexpr int kLookupTimedOut = 1;  // no resolver status is positive
 
+// A host name (letters, digits, dots, hyphens, underscores), an IPv4
+// address, or an IPv6 address with its colons and a zone after "%".
+bool isHost(std::string_view host)
+{
+    constexpr std::size_t kLongestHostName = 253;
+    if (host.empty() || host.size() > kLongestHostName || host.starts_with('-') || host.starts_with('.'))
+        return false;
+    for (const char c : host) {
+        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit && std::string_view(".-_:%").find(c) == std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
 bool isPortNumber(std::string_view port)
 {
     if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos)
@@ -127,9 +142,22 @@ std::optional<NetworkAddress> parseNetworkAddress(std::string_view text)
     const std::string_view port = text.substr(colon + 1);
     if (host.starts_with('[') && host.ends_with(']'))
         host = host.substr(1, host.size() - 2);
-    if (host.empty() || host.find_first_of("[]/ ") != std::string_view::npos || !isPortNumber(port))
+    if (!isHost(host) || !isPortNumber(port))
         return std::nullopt;
     return NetworkAddress{std::string(host), std::string(port)};
+}
+
+std::optional<std::string> networkPrinterLinkFor(std::string_view host, std::string_view port)
+{
+    if (host.size() >= 2 && host.starts_with('[') && host.ends_with(']'))
+        host = host.substr(1, host.size() - 2);
+    if (!isPortNumber(port))
+        return std::nullopt;
+    const std::string link = networkPrinterLink(std::string(host), std::stoi(std::string(port)));
+    const auto parsed = parseNetworkAddress(link);
+    if (!parsed || parsed->host != host)
+        return std::nullopt;
+    return link;
 }
 
 int connectToNetworkPrinter(const HostDevice& device, std::chrono::milliseconds stallLimit)

@@ -37,4 +37,8 @@ struct NetworkAddress {
 
 std::optional<NetworkAddress> parseNetworkAddress(std::string_view text);
 
+// The link for a host and port as the operator typed them ("[::1]" or "::1"
+// alike), only when parseNetworkAddress takes it back unchanged; else nothing.
+std::optional<std::string> networkPrinterLinkFor(std::string_view host, std::string_view port);
+
 int connectToNetworkPrinter(const HostDevice& device, std::chrono::milliseconds stallLimit);

@@ -146,6 +146,14 @@ ConnectMenu WindowModel::connectMenu(const Control& list) const
     return portGuide_ ? portGuide_->connectMenu(kindOf(list), list.text) : ConnectMenu{};
 }
 
+void WindowModel::describeAboutToShow(const Control& control)
+{
+    if (&control == &Port || &control == &Option1)
+        describePort(PortList::Serial);
+    else if (&control == &LPort || &control == &Option2)
+        describePort(PortList::Parallel);
+}
+
 void WindowModel::connectPort(const Control& list, const std::string& target)
 {
     if (!portGuide_)
@@ -157,9 +165,21 @@ void WindowModel::connectPort(const Control& list, const std::string& target)
     changed();
 }
 
-void WindowModel::connectNetworkPrinter(const Control& list, const std::string& host, int port)
+std::string WindowModel::connectNetworkPrinter(const Control& list, const std::string& host, const std::string& port)
 {
-    connectPort(list, networkPrinterLink(host, port));
+    const auto link = networkPrinterLinkFor(host, port);
+    if (link) {
+        connectPort(list, *link);
+        return {};
+    }
+    if (!networkPrinterLinkFor(host, "9100"))
+        return withArgs(translate("WindowModel", "\"%1\" is not a host name or IP address. Type the printer's name "
+                                                 "(letters, digits, dots and hyphens) or its address, such as "
+                                                 "192.168.1.50 or fe80::1."),
+                        {typedText(host)});
+    return withArgs(translate("WindowModel", "\"%1\" is not a port. Type a number from 1 to 65535 (9100 on most "
+                                             "receipt printers)."),
+                    {typedText(port)});
 }
 
 // The option button of a list tells where the list's text leads, as the

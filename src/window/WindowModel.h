@@ -63,8 +63,14 @@ public:
     // The context menu of Port (serial) or LPort, and what it does. A
     // network printer is given by host and port.
     ConnectMenu connectMenu(const Control& list) const;
+    // Works the tooltips of a port list or its option button out afresh,
+    // as they are about to be shown: a link changed outside the program or
+    // a folder whose mode changed is seen then. Opens no device.
+    void describeAboutToShow(const Control& control);
     void connectPort(const Control& list, const std::string& target);
-    void connectNetworkPrinter(const Control& list, const std::string& host, int port);
+    // Host and port as the operator typed them: why they cannot be taken,
+    // or empty once the name is connected (or the connect's refusal said).
+    std::string connectNetworkPrinter(const Control& list, const std::string& host, const std::string& port);
 
     // A control by its designer name; nullptr for a name that holds no state
     // here (frames other than Han, labels, the banner).
