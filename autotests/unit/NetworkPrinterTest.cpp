@@ -178,36 +178,26 @@ std::pair<std::string, std::chrono::milliseconds> openWithNetworkFiles(const std
         {"hosts", hosts}, {"resolv.conf", resolvConf}, {"nsswitch.conf", "hosts: files dns\n"}};
     for (const auto& [name, text] : files)
         std::ofstream(scratch.path() / name) << text;
-    int ends[2];
-    if (::pipe(ends) != 0)
-        return {"no pipe", {}};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(ends[0]);
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            ::_exit(2);
-        for (const auto& [name, text] : files)
-            if (::mount((scratch.path() / name).c_str(), ("/etc/" + name).c_str(), nullptr, MS_BIND, nullptr) != 0)
-                ::_exit(3);
-        const auto start = std::chrono::steady_clock::now();
-        const std::string text = failureOf([] { DeviceChannel::open(DeviceFolder::forCurrentUser(), "lpt1:", 600ms); });
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        const std::string report = std::to_string(took.count()) + "\n" + text;
-        [[maybe_unused]] const auto written = ::write(ends[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(ends[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, std::size_t(got));
-    ::close(ends[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.find('\n') == std::string::npos)
-        return {"child could not bind the network files, status " + std::to_string(status), {}};
-    const auto newline = report.find('\n');
-    return {report.substr(newline + 1), std::chrono::milliseconds(std::stol(report.substr(0, newline)))};
+    const auto report = runInChild(
+        [&] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return false;
+            for (const auto& [name, text] : files)
+                if (::mount((scratch.path() / name).c_str(), ("/etc/" + name).c_str(), nullptr, MS_BIND, nullptr) != 0)
+                    return false;
+            return true;
+        },
+        [] {
+            const auto start = std::chrono::steady_clock::now();
+            const std::string text =
+                failureOf([] { DeviceChannel::open(DeviceFolder::forCurrentUser(), "lpt1:", 600ms); });
+            const auto took = std::chrono::steady_clock::now() - start;
+            return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) + "\n" + text;
+        });
+    if (!report || report->find('\n') == std::string::npos)
+        return {"child could not bind the network files", {}};
+    const auto newline = report->find('\n');
+    return {report->substr(newline + 1), std::chrono::milliseconds(std::stol(report->substr(0, newline)))};
 }
 
 // One bound covers looking the name up and trying every address it has,
