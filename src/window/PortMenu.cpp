@@ -70,6 +70,23 @@ void askForNetworkPrinter(WindowModel& model, const Control& list, QWidget* pare
     dialog.exec();
 }
 
+// The devices present, "Network printer..." and "Default device".
+void addConnectEntries(WindowModel& model, const Control& list, QLineEdit* edit, const ConnectMenu& offer,
+                       QMenu* connectTo)
+{
+    for (const ConnectChoice& choice : offer.devices)
+        connectTo->addAction(menuLabel(choice.label), [&model, &list, target = choice.target] {
+            model.connectPort(list, target);
+        });
+    if (offer.devices.empty())
+        connectTo->addAction(QCoreApplication::translate("PortMenu", "(no device found)"))->setEnabled(false);
+    connectTo->addSeparator();
+    connectTo->addAction(QCoreApplication::translate("PortMenu", "Network printer..."),
+                         [&model, &list, edit] { askForNetworkPrinter(model, list, edit->window()); });
+    connectTo->addAction(QCoreApplication::translate("PortMenu", "Default device"),
+                         [&model, &list, target = offer.defaultTarget] { model.connectPort(list, target); });
+}
+
 } // namespace
 
 void showPortMenu(WindowModel& model, const Control& list, QLineEdit* edit, const QPoint& at)
@@ -86,22 +103,9 @@ void showPortMenu(WindowModel& model, const Control& list, QLineEdit* edit, cons
                 QCoreApplication::translate("PortMenu", "(cannot connect: the device-name folder is not trusted)"));
             why->setEnabled(false);
             why->setToolTip(qt(offer.refusal));
-            menu->insertMenu(qtEntries, connectTo);
-            menu->insertSeparator(qtEntries);
-            menu->exec(edit->mapToGlobal(at));
-            return;
+        } else {
+            addConnectEntries(model, list, edit, offer, connectTo);
         }
-        for (const ConnectChoice& choice : offer.devices)
-            connectTo->addAction(menuLabel(choice.label), [&model, &list, target = choice.target] {
-                model.connectPort(list, target);
-            });
-        if (offer.devices.empty())
-            connectTo->addAction(QCoreApplication::translate("PortMenu", "(no device found)"))->setEnabled(false);
-        connectTo->addSeparator();
-        connectTo->addAction(QCoreApplication::translate("PortMenu", "Network printer..."),
-                             [&model, &list, edit] { askForNetworkPrinter(model, list, edit->window()); });
-        connectTo->addAction(QCoreApplication::translate("PortMenu", "Default device"),
-                             [&model, &list, target = offer.defaultTarget] { model.connectPort(list, target); });
         menu->insertMenu(qtEntries, connectTo);
         menu->insertSeparator(qtEntries);
     }
