@@ -154,10 +154,6 @@
         <translation>该地址和端口上没有接收打印任务的服务：请检查打印机是否已开机，以及端口是否正确（大多数小票打印机使用 9100）。</translation>
     </message>
     <message>
-        <source>The network cannot reach that address: check the address, the cable and the network settings.</source>
-        <translation>网络无法到达该地址：请检查地址、网线和网络设置。</translation>
-    </message>
-    <message>
         <source>Plug the printer in, or connect %2 to the device the printer is attached to: right-click the port list in the window and choose &quot;Connect %2 to&quot;.</source>
         <translation>请接上打印机，或将 %2 连接到打印机所接的设备：在窗口中右键单击端口列表，选择“将 %2 连接到”。</translation>
     </message>
@@ -176,14 +172,6 @@
     <message>
         <source>The device-name folder %1 cannot be made: %4 names %2, which has no parent folder %3. Create that folder, or set %4 to a folder of yours.</source>
         <translation>无法创建设备名文件夹 %1：%4 指向 %2，而它的上级文件夹 %3 不存在。请创建该文件夹，或将 %4 设为您自己的文件夹。</translation>
-    </message>
-    <message>
-        <source>The device-name folder %1 cannot be made: the folder %2 is a file, not a folder. Move the file out of the way.</source>
-        <translation>无法创建设备名文件夹 %1：%2 是文件，不是文件夹。请将该文件移走。</translation>
-    </message>
-    <message>
-        <source>The device-name folder %1 cannot be made: %3 names %2, which is a file, not a folder. Move the file out of the way, or set %3 to a folder of yours.</source>
-        <translation>无法创建设备名文件夹 %1：%3 指向 %2，而它是文件，不是文件夹。请将该文件移走，或将 %3 设为您自己的文件夹。</translation>
     </message>
     <message>
         <source>The device-name folder %1 is not trusted: it is reached through the symbolic link %2, which belongs to %3. Nothing in it is used and no port is opened. Remove that link as its owner or as root (rm %4); the program then makes the folder afresh.</source>
@@ -212,6 +200,82 @@
     <message>
         <source>The printer did not answer within %1 seconds: check the address, that the printer is switched on and that it is on the network.</source>
         <translation>打印机在 %1 秒内没有响应：请检查地址、打印机是否已开机以及是否已接入网络。</translation>
+    </message>
+    <message>
+        <source>Ask its owner or root to mend it, or keep the device names in a folder of your own: start the program with %1 set to a folder of yours.</source>
+        <translation>请其所有者或 root 修正，或把设备名放在您自己的文件夹里：启动程序时把 %1 设为您自己的文件夹。</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 cannot be used: %2: %3.</source>
+        <translation>设备名文件夹 %1 无法使用：%2：%3。</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 cannot be made: %2 could not be created: %3.</source>
+        <translation>无法建立设备名文件夹 %1：无法创建 %2：%3。</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 is not trusted: the folder %2 on the way to it belongs to %3, who could put anything in its place. Nothing in it is used and no port is opened.</source>
+        <translation>设备名文件夹 %1 不受信任：通往它的文件夹 %2 属于 %3，此人可以把任何东西换到它的位置上。其中的内容一概不用，也不打开任何端口。</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 is not trusted: group or others may write into %2 (mode %3), a folder on the way to it, and so could put anything in its place. Nothing in it is used and no port is opened.</source>
+        <translation>设备名文件夹 %1 不受信任：组或其他用户可以写入通往它的文件夹 %2（权限 %3），因而可以把任何东西换到它的位置上。其中的内容一概不用，也不打开任何端口。</translation>
+    </message>
+    <message>
+        <source>Make it writable by you alone: chmod go-w %1</source>
+        <translation>请使其只有您可写：chmod go-w %1</translation>
+    </message>
+    <message>
+        <source>It belongs to %1, who may make it writable by its owner alone (chmod go-w %2) or sticky (chmod +t %2).</source>
+        <translation>它属于 %1，此人可以使其只有所有者可写（chmod go-w %2）或设置粘滞位（chmod +t %2）。</translation>
+    </message>
+    <message>
+        <source>Could not connect %1 to %2: </source>
+        <translation>无法把 %1 连接到 %2：</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a link. Move it out of the way (mv %2 %3) and connect again.</source>
+        <translation>%1 是文件夹，不是链接。请把它移开（mv %2 %3）后再连接。</translation>
+    </message>
+    <message>
+        <source>The network cannot reach that address: check the address and the network settings.</source>
+        <translation>网络无法到达该地址：请检查地址和网络设置。</translation>
+    </message>
+    <message>
+        <source>The printer closed the connection before it had read the whole job: check that it is ready and has paper, and try again.</source>
+        <translation>打印机在读完整个作业之前关闭了连接：请检查打印机是否就绪、是否有纸，然后重试。</translation>
+    </message>
+    <message>
+        <source>The printer took no data for %1 seconds, or did not confirm the end of the job within that time: check that it is ready and has paper, and that it is still on the network.</source>
+        <translation>打印机 %1 秒内没有接收数据，或在这段时间内没有确认作业结束：请检查打印机是否就绪、是否有纸，以及是否仍在网络上。</translation>
+    </message>
+    <message>
+        <source>nothing readable</source>
+        <translation>无法读取的内容</translation>
+    </message>
+    <message>
+        <source>a file</source>
+        <translation>一个文件</translation>
+    </message>
+    <message>
+        <source>a FIFO</source>
+        <translation>一个 FIFO</translation>
+    </message>
+    <message>
+        <source>a symbolic link</source>
+        <translation>一个符号链接</translation>
+    </message>
+    <message>
+        <source>a device or other special file</source>
+        <translation>一个设备或其他特殊文件</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 cannot be made: %2 is not a folder (%3). Move it out of the way.</source>
+        <translation>无法建立设备名文件夹 %1：%2 不是文件夹（%3）。请把它移开。</translation>
+    </message>
+    <message>
+        <source>The device-name folder %1 cannot be made: %3 names %2, which is not a folder (%4). Move it out of the way, or set %3 to a folder of yours.</source>
+        <translation>无法建立设备名文件夹 %1：%3 指定的 %2 不是文件夹（%4）。请把它移开，或把 %3 设为您自己的文件夹。</translation>
     </message>
 </context>
 <context>
@@ -299,6 +363,14 @@
         <source>Check the printer&apos;s name or use its IP address, and check the network.</source>
         <translation>请检查打印机名称或改用其 IP 地址，并检查网络。</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not a host name or IP address. Type the printer&apos;s name (letters, digits, dots and hyphens) or its address, such as 192.168.1.50 or fe80::1.</source>
+        <translation>“%1”不是主机名或 IP 地址。请输入打印机的名称（字母、数字、点和连字符）或其地址，例如 192.168.1.50 或 fe80::1。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a port. Type a number from 1 to 65535 (9100 on most receipt printers).</source>
+        <translation>“%1”不是端口。请输入 1 到 65535 之间的数字（大多数小票打印机为 9100）。</translation>
+    </message>
 </context>
 <context>
     <name>PortDirections</name>
@@ -323,10 +395,6 @@
         <source>%1: %2</source>
         <extracomment>A path and what is wrong with it: &quot;/dev/ttyS9: not present&quot;.</extracomment>
         <translation>%1：%2</translation>
-    </message>
-    <message>
-        <source>Could not connect %1 to %2: %3</source>
-        <translation>无法将 %1 连接到 %2：%3</translation>
     </message>
 </context>
 <context>
@@ -354,6 +422,10 @@
     <message>
         <source>Default device</source>
         <translation>默认设备</translation>
+    </message>
+    <message>
+        <source>(cannot connect: the device-name folder is not trusted)</source>
+        <translation>（无法连接：设备名文件夹不受信任）</translation>
     </message>
 </context>
 <context>

@@ -41,7 +41,7 @@ TEST_F(PortSafetyOnScreenTest, AnUntrustedFolderStopsTheTestBeforeAnyByte)
 
     const std::string failure = tester.errorOutput();
     for (const std::string& part : {scratch_.deviceFolder().string() + " is not trusted", std::string("(mode 0777)"),
-                                    "chmod go-w \"" + scratch_.deviceFolder().string() + "\""})
+                                    "chmod go-w '" + scratch_.deviceFolder().string() + "'"})
         EXPECT_NE(failure.find(part), std::string::npos) << "\"" << part << "\" not in: " << failure;
     std::ifstream in(victim);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");

@@ -1,23 +1,37 @@
-// LoopbackPrinter: a network printer of the test's own on 127.0.0.1. The
-// kernel queues the connection and its bytes until the test reads them, so
-// a sender of a few hundred kilobytes or less needs no thread beside it.
+// LoopbackPrinter: a network printer of the test's own on 127.0.0.1. A
+// thread of its own takes each connection, reads it as a printer does until
+// the sender shuts down its side, and then closes the connection, which is
+// what tells the sender that the job arrived.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class LoopbackPrinter {
 public:
-    LoopbackPrinter();  // listening on a free port
+    enum class Reading {
+        Everything,  // reads at once, closes after the sender's end
+        Nothing,     // takes the connection and closes it at once, unread
+        Slowly,      // reads 128 bytes a second
+        NeverCloses, // reads everything but keeps the connection open
+    };
+
+    // Listening on ip (any 127.x.y.z) and port, a free one by default.
+    explicit LoopbackPrinter(Reading reading = Reading::Everything, const std::string& ip = "127.0.0.1", int port = 0);
     ~LoopbackPrinter();
     LoopbackPrinter(const LoopbackPrinter&) = delete;
     LoopbackPrinter& operator=(const LoopbackPrinter&) = delete;
 
     int port() const { return port_; }
-    std::string address() const { return "socket://127.0.0.1:" + std::to_string(port_); }
-    // Takes the next connection and returns everything sent on it once the
-    // sender has shut down its side, or what arrived within timeout.
+    std::string address() const { return "socket://" + ip_ + ":" + std::to_string(port_); }
+    // The bytes of the next connection once the sender has shut down its
+    // side, or what had arrived of it when timeout passed.
     std::string received(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     // Fills the queue of connections waiting to be taken, so that a further
@@ -25,9 +39,23 @@ public:
     void stopAnswering();
 
 private:
+    void serve();
+    void readConnection(int connection);
+
+    Reading reading_;
+    std::string ip_;
     int listener_ = -1;
     std::vector<int> waiting_;  // the connections that fill the queue
     int port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<std::string> jobs_;  // connections read to their end
+    std::string current_;           // the connection being read
+    bool answering_ = true;
+    bool parked_ = false;           // the thread takes no more connections
+    std::atomic<bool> stop_{false};
+    std::vector<int> kept_;         // connections a printer that never closes keeps
+    std::thread thread_;
 };
 
 // A port on 127.0.0.1 where nothing listens: connecting there is refused.

@@ -11,13 +11,22 @@ bool runsAsRoot()
 
 std::string runUnprivileged(const std::function<std::string()>& action)
 {
+    const auto text = runInChild(
+        [] { return !runsAsRoot() || (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0); },
+        action);
+    return text.value_or("child could not become nobody");
+}
+
+std::optional<std::string> runInChild(const std::function<bool()>& prepare,
+                                      const std::function<std::string()>& action)
+{
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
-        return "no pipe";
+        return std::nullopt;
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeEnds[0]);
-        if (runsAsRoot() && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        if (!prepare())
             ::_exit(2);
         const std::string text = action();
         [[maybe_unused]] const auto written = ::write(pipeEnds[1], text.data(), text.size());
@@ -32,6 +41,6 @@ std::string runUnprivileged(const std::function<std::string()>& action)
     int status = 0;
     ::waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "child could not become nobody";
+        return std::nullopt;
     return text;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -14,3 +15,8 @@ bool runsAsRoot();
 // The text action returns, or "child could not become nobody" when the
 // child could not drop root.
 std::string runUnprivileged(const std::function<std::string()>& action);
+
+// Runs action in a child process once prepare (in the child too) has
+// succeeded; the text action returns, or nothing when prepare failed.
+std::optional<std::string> runInChild(const std::function<bool()>& prepare,
+                                      const std::function<std::string()>& action);

@@ -21,12 +21,11 @@ public:
     std::string describe(PortList list, const std::string& text) const override
     {
         return (list == PortList::Serial ? "serial " : "parallel ") + text + " after "
-            + std::to_string(connections.size()) + " connections";
+            + std::to_string(connections.size()) + " connections" + note;
     }
     ConnectMenu connectMenu(PortList, const std::string& text) const override
     {
-        return {"Connect " + text + " to", {{"adapter (FT232R)", "/dev/ttyUSB0"}, {"printer", "/dev/usb/lp0"}},
-                "/dev/default"};
+        return {"Connect " + text + " to", devices, "/dev/default", {}};
     }
     void connect(PortList list, const std::string& text, const std::string& target) const override
     {
@@ -35,10 +34,13 @@ public:
         connections.push_back({list, text, target});
     }
 
-    std::string networkPrinterTarget(const std::string& host, int port) const override
+    std::string networkPrinterTarget(const std::string& host, const std::string& port) const override
     {
-        return networkPrinterLink(host, port);
+        return networkPrinterLinkFor(host, port);
     }
+
+    std::string note;  // added to every description: a change the window was not told of
+    std::vector<ConnectChoice> devices{{"adapter (FT232R)", "/dev/ttyUSB0"}, {"printer", "/dev/usb/lp0"}};
 
     mutable std::vector<Connection> connections;
     std::string refusedTarget = "/dev/refused";  // connecting to it fails

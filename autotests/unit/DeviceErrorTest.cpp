@@ -72,7 +72,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Input/output error", "gone"}, {"no serial hardware"}},
         MessageCase{"NothingAttached", DeviceStep::Open, "lpt1:", "/dev/lp0", ENXIO, {"gone or nothing is attached"}},
         MessageCase{"Stalled", DeviceStep::Drain, "com1", "/dev/ttyS0", kStalledError,
-                    {"Could not finish sending to com1", "accepted no data for 10 seconds", "handshake"}}),
+                    {"Could not finish sending to com1", "accepted no data for 10 seconds", "handshake"}},
+        // A printer on the network has no cable or handshake of the program's.
+        MessageCase{"NetworkStall", DeviceStep::Drain, "lpt1:", "socket://192.0.2.7:9100", kStalledError,
+                    {"Could not finish sending to lpt1 (socket://192.0.2.7:9100)", "took no data for 10 seconds",
+                     "still on the network"},
+                    {"cable", "handshake", "switched on"}},
+        MessageCase{"NetworkReset", DeviceStep::Write, "com1", "socket://192.0.2.7:9100", ECONNRESET,
+                    {"Connection reset by peer", "closed the connection before it had read the whole job"},
+                    {"cable", "handshake", "switched on", "plugged in"}},
+        MessageCase{"NetworkUnreachable", DeviceStep::Connect, "com1", "socket://192.0.2.7:9100", EHOSTUNREACH,
+                    {"cannot reach that address"}, {"cable"}}),
     px9test::rowName);
 
 // Permission hints follow the device's real owner, group and mode.
@@ -125,6 +135,7 @@ struct FolderCase {
     std::string name;
     FolderProblem problem;
     std::vector<std::string> mentions;
+    std::vector<std::string> mustNotSay = {};
 };
 
 class FolderText : public testing::TestWithParam<FolderCase> {};
@@ -139,6 +150,8 @@ TEST_P(FolderText, SaysWhyAndHowToMendIt)
     EXPECT_THAT(text, HasSubstr("device-name folder " + kFolder));
     for (const std::string& mention : c.mentions)
         EXPECT_THAT(text, HasSubstr(mention));
+    for (const std::string& wrong : c.mustNotSay)
+        EXPECT_THAT(text, Not(HasSubstr(wrong)));
     EXPECT_THAT(text, Not(HasSubstr("dialout")));
 }
 
@@ -150,22 +163,39 @@ INSTANTIATE_TEST_SUITE_P(
     Problems, FolderText,
     testing::Values(
         FolderCase{"NotOwned", {Kind::NotOwned, kFolder, kNobody, 0, 0, ""},
-                   {"not trusted", "belongs to user nobody (uid 65534), not to you", "rm -r \"" + kFolder + "\""}},
+                   {"not trusted", "belongs to user nobody (uid 65534), not to you", "rm -r '" + kFolder + "'"}},
         FolderCase{"WritableByOthers", {Kind::WritableByOthers, kOurs, 1000, 02777, 0, ""},
                    {"not trusted", "group or others may write into " + kOurs + " (mode 2777)",
-                    "chmod go-w \"" + kOurs + "\""}},
+                    "chmod go-w '" + kOurs + "'"}},
         FolderCase{"ForeignLink", {Kind::ForeignLink, kOurs, kNobody, 0, 0, ""},
                    {"not trusted", "reached through the symbolic link " + kOurs, "user nobody",
-                    "rm \"" + kOurs + "\""}},
+                    "rm '" + kOurs + "'"}},
         FolderCase{"NotAFolder", {Kind::NotAFolder, kOurs, 1000, 0, 0, ""},
-                   {kOurs + " is not a folder", "mv \"" + kOurs + "\""}},
+                   {kOurs + " is not a folder", "mv '" + kOurs + "'"}},
         FolderCase{"BaseIsAFile", {Kind::BaseNotAFolder, kBase, 0, 0, 0, "XDG_CONFIG_HOME"},
-                   {"XDG_CONFIG_HOME names " + kBase + ", which is a file, not a folder",
+                   {"XDG_CONFIG_HOME names " + kBase + ", which is not a folder",
                     "set XDG_CONFIG_HOME to a folder of yours"}},
         FolderCase{"BaseHasNoParent", {Kind::BaseParentMissing, kBase, 0, 0, 0, "XDG_CONFIG_HOME"},
                    {"XDG_CONFIG_HOME names " + kBase + ", which has no parent folder /home/ann"}},
-        FolderCase{"Denied", {Kind::Inaccessible, kFolder, 0, 0, EACCES, ""},
-                   {"cannot be used", "Permission denied", "chmod 700 \"" + kFolder + "\""}}),
+        // No chmod for a folder that is not there or not the user's: it could not help.
+        FolderCase{"DeniedWhereNoFolderIs", {Kind::Inaccessible, kFolder, 0, 0, EACCES, ""},
+                   {"cannot be used", "Permission denied", "Ask its owner or root",
+                    "start the program with XDG_CONFIG_HOME set to a folder of yours"},
+                   {"chmod"}},
+        FolderCase{"CannotBeMade", {Kind::CannotCreate, "/proc/kestrova-px9", 0, 0, ENOENT, "XDG_CONFIG_HOME"},
+                   {"cannot be made", "/proc/kestrova-px9 could not be created: No such file or directory",
+                    "XDG_CONFIG_HOME set to a folder of yours"},
+                   {"chmod"}},
+        FolderCase{"AnotherUsersFolderOnTheWay", {Kind::OnTheWayNotOwned, "/srv/shared", kNobody, 0, 0, ""},
+                   {"not trusted", "the folder /srv/shared on the way to it belongs to user nobody (uid 65534)",
+                    "no port is opened"},
+                   {"chmod", "rm "}},
+        FolderCase{"SharedFolderOnTheWay", {Kind::OnTheWayWritable, "/srv/shared", kNobody, 0777, 0, ""},
+                   {"not trusted", "may write into /srv/shared (mode 0777), a folder on the way",
+                    "belongs to user nobody (uid 65534)", "(chmod go-w '/srv/shared')", "chmod +t"}},
+        // The suggested commands stay whole when pasted into a shell.
+        FolderCase{"ShellQuoting", {Kind::WritableByOthers, "/home/ann/$x \"it's\"`id`", 1000, 0777, 0, ""},
+                   {"chmod go-w '/home/ann/$x \"it'\\''s\"`id`'"}}),
     px9test::rowName);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "AliasTable.h"
 #include "DeviceChannel.h"
 #include "DeviceError.h"
+#include "DeviceFile.h"
 #include "DeviceFolder.h"
 #include "FailureOf.h"
 #include "OtherUser.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -121,7 +123,9 @@ TEST_P(UntrustedFolder, ReachesNoDeviceAndTouchesNothing)
         const HostDevice device = folder.locate(name);
         EXPECT_TRUE(device.folderProblem.has_value()) << name;
         EXPECT_THAT(device.hostPath, testing::StartsWith(scratch.deviceFolder().string())) << "no default for " << name;
-        const std::string text = failureOf([&] { DeviceChannel::open(folder, name); });
+        const Failure failure = caughtFailure([&] { DeviceChannel::open(folder, name); });
+        EXPECT_EQ(failure.kind(), FailureKind::FolderUntrusted) << name;
+        const std::string text = failure.what();
         EXPECT_THAT(text, HasSubstr(scratch.deviceFolder().string()));
         EXPECT_THAT(text, HasSubstr(culprit.string()));
     }
@@ -148,6 +152,29 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const ScratchConfigHome& scratch) {
                           EXPECT_EQ(::chown(scratch.deviceFolder().c_str(), kNobody, kNobody), 0);
                           return scratch.deviceFolder();
+                      }},
+        // Every folder on the way counts, not only the program's own: whoever
+        // may write into one can swap what lies below it.
+        UntrustedCase{"BaseWritableByAll", FolderProblem::Kind::OnTheWayWritable, false,
+                      [](const ScratchConfigHome& scratch) {
+                          fs::permissions(scratch.path(), fs::perms::all);
+                          return scratch.path();
+                      }},
+        UntrustedCase{"BaseOfAnotherUserInASharedFolder", FolderProblem::Kind::OnTheWayNotOwned, true,
+                      [](const ScratchConfigHome& scratch) {
+                          EXPECT_EQ(::chown(scratch.path().c_str(), kNobody, kNobody), 0);
+                          return scratch.path();
+                      }},
+        // The user's own link leads through a link someone else made.
+        UntrustedCase{"ForeignLinkInsideTheTargetOfTheUsersLink", FolderProblem::Kind::ForeignLink, true,
+                      [](const ScratchConfigHome& scratch) {
+                          const fs::path ours = scratch.path() / "kestrova-px9";
+                          const fs::path foreign = scratch.path() / "foreign";
+                          fs::rename(ours, scratch.path() / "moved");
+                          fs::create_directory_symlink(scratch.path() / ".", foreign);
+                          EXPECT_EQ(::lchown(foreign.c_str(), kNobody, kNobody), 0);
+                          fs::create_directory_symlink(foreign / "moved", ours);
+                          return foreign;
                       }},
         // Another user plants a link where the folder belongs, pointing at a
         // folder of the victim's that has the right owner and mode.
@@ -212,6 +239,38 @@ TEST(DeviceFolder, AnEntryThatIsNotALinkIsUsedAsItIsForEveryName)
     }
 }
 
+// A shared sticky folder such as /tmp is safe for the user's own entries,
+// which no one else may rename or remove.
+TEST(DeviceFolder, AStickySharedFolderOnTheWayIsTrustedForTheUsersOwnEntries)
+{
+    ScratchConfigHome scratch;
+    ASSERT_EQ(::chmod(scratch.path().c_str(), 01777), 0);
+    EXPECT_EQ(DeviceFolder::forCurrentUser().ensureTrusted(), std::nullopt);
+}
+
+// What is opened is the entry of the folder that was checked: a folder put
+// in its place after the check, by path, is not what the bytes reach.
+TEST(DeviceFolder, TheEntryIsOpenedInTheFolderThatWasChecked)
+{
+    ScratchConfigHome scratch;
+    Fifo checked(scratch.path() / "checked-fifo");
+    Fifo swappedIn(scratch.path() / "swapped-in-fifo");
+    scratch.link("com3", checked.path());
+    const HostDevice device = DeviceFolder::forCurrentUser().locate("com3");
+    ASSERT_FALSE(device.folderProblem.has_value());
+
+    const fs::path ours = scratch.path() / "kestrova-px9";
+    fs::rename(ours, scratch.path() / "renamed-away");
+    fs::create_directories(ours / "dosdevices");
+    fs::create_symlink(swappedIn.path(), ours / "dosdevices" / "com3");
+
+    DeviceFile file = DeviceFile::open(device, DeviceFile::Access::WriteOnly);
+    file.writeAll("bytes");
+    file.close();
+    EXPECT_EQ(checked.readAvailable(), "bytes");
+    EXPECT_EQ(swappedIn.readAvailable(), "");
+}
+
 // Where the folder belongs: made when missing, as ~/.config is on a fresh
 // login; when it cannot be, the text must say what is wrong with that place
 // rather than blame a device.
@@ -239,6 +298,14 @@ TEST(DeviceFolder, TheBaseFolderIsMadeOrNamedWithItsVariable)
         EXPECT_EQ(device.folderProblem->baseVariable, "XDG_CONFIG_HOME");
     }
     EXPECT_FALSE(fs::exists(orphan.parent_path())) << "nothing made above the base";
+
+    // What is in the base's place is named by its type: a FIFO is no file.
+    const fs::path fifo = scratch.path() / "a-fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::setenv("XDG_CONFIG_HOME", fifo.c_str(), 1);
+    const std::string text = describeFolderProblem(DeviceFolder::forCurrentUser().locate("com1"));
+    EXPECT_THAT(text, HasSubstr(fifo.string() + ", which is not a folder (a FIFO)"));
+    EXPECT_THAT(text, testing::Not(HasSubstr("file")));
 }
 
 // A folder the user has shut (mode 0) is theirs and private, but cannot be
@@ -278,6 +345,50 @@ TEST(AliasTable, DefinesCom5ToCom8OnTheFirstFourSerialDevices)
     for ([[maybe_unused]] const auto& item : fs::directory_iterator(scratch.deviceFolder()))
         ++entries;
     EXPECT_EQ(entries, 4);
+}
+
+// A connect cut short leaves its staging link; the next one removes those
+// of programs that no longer run, and keeps a running one's.
+TEST(AliasTable, StagingLinksOfProgramsThatEndedAreRemoved)
+{
+    ScratchConfigHome scratch;
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const fs::path stale = scratch.deviceFolder() / (".com5." + std::to_string(ended) + ".new");
+    const fs::path running = scratch.deviceFolder() / (".com6." + std::to_string(::getppid()) + ".new");
+    fs::create_symlink("/dev/ttyS0", stale);
+    fs::create_symlink("/dev/ttyS1", running);
+    defineAliases(DeviceFolder::forCurrentUser());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(stale)));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(running)));
+}
+
+// Connecting a name says why it could not, and leaves the entry as it was.
+TEST(DeviceFolder, ALinkThatCannotBeMadeSaysWhyAndKeepsTheEntry)
+{
+    ScratchConfigHome scratch;
+    fs::create_directory(scratch.deviceFolder() / "com2");
+    const DeviceFolder folder = DeviceFolder::forCurrentUser();
+    const auto refusal = folder.link("com2", "/dev/ttyUSB0");
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->kind(), FailureKind::Other);
+    EXPECT_THAT(refusal->what(), HasSubstr("Could not connect COM2 to /dev/ttyUSB0"));
+    EXPECT_THAT(refusal->what(), HasSubstr("is a folder, not a link"));
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(scratch.deviceFolder() / "com2")));
+
+    scratch.link("com1", "/dev/ttyUSB1");
+    const auto tooLong = folder.link("com1", "socket://" + std::string(5000, 'h') + ":9100");
+    ASSERT_TRUE(tooLong.has_value());
+    EXPECT_THAT(tooLong->what(), HasSubstr("File name too long"));
+    EXPECT_EQ(tooLong->systemError(), std::errc::filename_too_long);
+    EXPECT_EQ(linkTarget(scratch.deviceFolder() / "com1"), "/dev/ttyUSB1");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& item : fs::directory_iterator(scratch.deviceFolder()))
+        ++entries;
+    EXPECT_EQ(entries, 2) << "no staging link left";
 }
 
 TEST(AliasTable, UnknownTargetsAndFlagsAreRefused)

@@ -7,6 +7,7 @@
 #include "FailureOf.h"
 #include "LoopbackPrinter.h"
 #include "NetworkPrinter.h"
+#include "OtherUser.h"
 #include "PrinterStreams.h"
 #include "PrintTest.h"
 #include "TestDevices.h"
@@ -15,7 +16,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <csignal>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
@@ -77,6 +85,37 @@ const NameCase kLpt1{"Lpt1", "lpt1", false, 0};
 INSTANTIATE_TEST_SUITE_P(Names, NetworkPrinterTest, testing::Values(kCom1, kCom5, kLpt1), px9test::rowName);
 INSTANTIATE_TEST_SUITE_P(Names, NetworkPrintTest, testing::Values(kCom1, kLpt1), px9test::rowName);
 
+// Only bytes the printer read count: a printer that takes the connection and
+// closes it unread, or never closes it after the job, is no success, for the
+// print test and the drawer test alike, in every run.
+TEST(NetworkPrinter, AJobThePrinterDidNotReadIsAFailure)
+{
+    std::signal(SIGPIPE, SIG_IGN);  // as the program does: a reader gone is a write error
+    const struct {
+        LoopbackPrinter::Reading reading;
+        FailureKind kind;
+        std::string mention;
+    } printers[] = {{LoopbackPrinter::Reading::Nothing, FailureKind::DeviceGone, "lpt1 (socket://127.0.0.1:"},
+                    {LoopbackPrinter::Reading::NeverCloses, FailureKind::Stalled, "0.5 seconds"}};
+    for (const auto& each : printers) {
+        for (int run = 0; run < (each.reading == LoopbackPrinter::Reading::Nothing ? 5 : 1); ++run) {
+            ScratchConfigHome scratch;
+            LoopbackPrinter printer(each.reading);
+            scratch.link("lpt1", printer.address());
+            const PrinterPorts ports{DeviceFolder::forCurrentUser(), 0, 500ms};
+            WindowModel model;
+            model.clickOption2();
+            const Failure drawer = caughtFailure([&] { runCashDrawerTest(requestFrom(model, 0), ports); });
+            EXPECT_EQ(drawer.kind(), each.kind) << run;
+            EXPECT_THAT(drawer.what(), HasSubstr(each.mention)) << run;
+            MSComm control(DeviceFolder::forCurrentUser(), 500ms);
+            const Failure print = caughtFailure([&] { runPrintTest(requestFrom(model, 0), ports, control); });
+            EXPECT_EQ(print.kind(), each.kind) << run;
+            EXPECT_THAT(print.what(), HasSubstr(each.mention)) << run;
+        }
+    }
+}
+
 TEST(NetworkAddress, TakesHostAndPortOnly)
 {
     const auto v4 = parseNetworkAddress("socket://192.168.1.50:9100");
@@ -134,5 +173,80 @@ INSTANTIATE_TEST_SUITE_P(
         UnreachableCase{"NotAnAddress", [] { return std::string("socket://printer"); },
                         FailureKind::Other, {"Could not open lpt2", "not of the form socket://HOST:PORT"}}),
     px9test::rowName);
+
+// Looks a name up and tries its addresses with /etc/hosts, /etc/resolv.conf
+// and /etc/nsswitch.conf of the test's own, bound over the machine's in a
+// private mount namespace of a child process; returns the failure text and
+// how long opening took.
+std::pair<std::string, std::chrono::milliseconds> openWithNetworkFiles(const std::string& hosts,
+                                                                        const std::string& resolvConf,
+                                                                        const std::string& printerLink)
+{
+    ScratchConfigHome scratch;
+    scratch.link("lpt1", printerLink);
+    const std::pair<std::string, std::string> files[] = {
+        {"hosts", hosts}, {"resolv.conf", resolvConf}, {"nsswitch.conf", "hosts: files dns\n"}};
+    for (const auto& [name, text] : files)
+        std::ofstream(scratch.path() / name) << text;
+    const auto report = runInChild(
+        [&] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return false;
+            for (const auto& [name, text] : files)
+                if (::mount((scratch.path() / name).c_str(), ("/etc/" + name).c_str(), nullptr, MS_BIND, nullptr) != 0)
+                    return false;
+            return true;
+        },
+        [] {
+            const auto start = std::chrono::steady_clock::now();
+            const std::string text =
+                failureOf([] { DeviceChannel::open(DeviceFolder::forCurrentUser(), "lpt1:", 600ms); });
+            const auto took = std::chrono::steady_clock::now() - start;
+            return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) + "\n" + text;
+        });
+    if (!report || report->find('\n') == std::string::npos)
+        return {"child could not bind the network files", {}};
+    const auto newline = report->find('\n');
+    return {report->substr(newline + 1), std::chrono::milliseconds(std::stol(report->substr(0, newline)))};
+}
+
+// One bound covers looking the name up and trying every address it has,
+// and the text states that bound.
+TEST(NetworkPrinter, NameLookupAndEveryAddressShareOneBound)
+{
+    if (!runsAsRoot())
+        GTEST_SKIP() << "binding files over /etc in a private mount namespace needs root";
+    // Three addresses of one name, none of which answers.
+    LoopbackPrinter first(LoopbackPrinter::Reading::Everything);
+    first.stopAnswering();
+    std::vector<std::unique_ptr<LoopbackPrinter>> silent;
+    for (const char* ip : {"127.0.0.2", "127.0.0.3"}) {
+        silent.push_back(std::make_unique<LoopbackPrinter>(LoopbackPrinter::Reading::Everything, ip, first.port()));
+        silent.back()->stopAnswering();
+    }
+    // A name server that never answers, asked for the name in two search domains.
+    const int nameServer = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in server {};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(53);
+    ::inet_pton(AF_INET, "127.0.0.4", &server.sin_addr);
+    ASSERT_EQ(::bind(nameServer, reinterpret_cast<sockaddr*>(&server), sizeof server), 0);
+    const std::string port = std::to_string(first.port());
+    const struct {
+        std::string name;
+        std::string hosts, resolvConf, link;
+    } cases[] = {
+        {"ThreeSilentAddresses", "127.0.0.1 shop-printer\n127.0.0.2 shop-printer\n127.0.0.3 shop-printer\n",
+         "nameserver 127.0.0.4\n", "socket://shop-printer:" + port},
+        {"SilentNameServer", "", "nameserver 127.0.0.4\nsearch a.example b.example\noptions timeout:5 attempts:2\n",
+         "socket://shop-printer:" + port},
+    };
+    for (const auto& c : cases) {
+        const auto [text, took] = openWithNetworkFiles(c.hosts, c.resolvConf, c.link);
+        EXPECT_THAT(text, HasSubstr("did not answer within 0.6 seconds")) << c.name;
+        EXPECT_LT(took, 1200ms) << c.name;
+    }
+    ::close(nameServer);
+}
 
 } // namespace

@@ -62,7 +62,7 @@ TEST_P(OperatorLanguageTest, FailureTextsFollowTheLocale)
                                           "Could not open lpt1 (/dev/lp0): The device-name folder " + folder
                                               + " is not trusted: group or others may write into " + folder
                                               + " (mode 0777).")));
-    EXPECT_THAT(text, EndsWith(expected("：chmod go-w \"" + folder + "\"", ": chmod go-w \"" + folder + "\"")));
+    EXPECT_THAT(text, EndsWith(expected("：chmod go-w '" + folder + "'", ": chmod go-w '" + folder + "'")));
 
     // The failure rule's report: the action's title, then the failure.
     WindowModel model;

@@ -88,6 +88,15 @@ TEST_F(PortDirectionsTest, AnUntrustedFolderIsNamedInsteadOfADevice)
     const std::string text = directions(0).describe(PortList::Serial, "COM1");
     EXPECT_THAT(text, StartsWith("COM1 \u2192 " + (scratch.deviceFolder() / "com1").string() + ": "));
     EXPECT_THAT(text, HasSubstr("is not trusted"));
+
+    // Nothing to connect is offered in such a folder, and the menu says why.
+    const ConnectMenu menu = directions(0).connectMenu(PortList::Serial, "COM1");
+    EXPECT_TRUE(menu.devices.empty());
+    EXPECT_THAT(menu.refusal, HasSubstr("is not trusted"));
+    const Failure refused = caughtFailure([&] { directions(0).connect(PortList::Serial, "COM1", dev("ttyUSB0")); });
+    EXPECT_EQ(refused.kind(), FailureKind::FolderUntrusted);
+    EXPECT_THAT(refused.what(), HasSubstr("is not trusted"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(scratch.deviceFolder() / "com1")));
 }
 
 // A connection that cannot be made says why and leaves the old entry.

@@ -69,6 +69,11 @@ TEST(RepeatCountFailure, NamesTheTextAndWhatToType)
     EXPECT_EQ(outOfRange.kind(), FailureKind::OutOfRange);
     EXPECT_THAT(outOfRange.what(), testing::HasSubstr("\"40000\""));
     EXPECT_EQ(parseRepeatCount(" 7 "), 7);
+    // What the operator typed or pasted is quoted shortened, on one line.
+    const std::string huge = failureOf([] { parseRepeatCount(std::string(32000, '9')); });
+    EXPECT_THAT(huge, testing::HasSubstr("\"" + std::string(40, '9') + "...\" is out of range"));
+    EXPECT_LT(huge.size(), 300u);
+    EXPECT_THAT(failureOf([] { parseRepeatCount("1\n2"); }), testing::HasSubstr("\"1 2\" is not a number"));
 }
 
 } // namespace

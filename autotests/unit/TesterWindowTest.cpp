@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -288,6 +289,42 @@ TEST_P(TesterWindowTest, TheEditFieldMenuConnectsTheNameAboveQtsOwnEntries)
     ASSERT_EQ(guide.connections.size(), 1u);
     EXPECT_EQ(guide.connections[0].target, "/dev/ttyUSB0");
     EXPECT_EQ(window.control("Port")->toolTip().toStdString(), "serial COM1 after 1 connections");
+}
+
+// Device labels are shown as they are: "&" is no shortcut mark, a tab no
+// shortcut column, and a very long label is shortened in its middle.
+TEST_P(TesterWindowTest, MenuLabelsAreShownAsTheyAreAndLongOnesShortened)
+{
+    guide.devices = {{"Tom & Jerry\tUSB", "/dev/a"}, {std::string(120, 'x') + "-end", "/dev/b"}};
+    click("Option1");
+    QStringList labels;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions().value(0)->menu()->actions())
+            labels << action->text();
+        menu->close();
+    });
+    emit widget<QComboBox>("Port")->lineEdit()->customContextMenuRequested(QPoint(5, 5));
+    ASSERT_GE(labels.size(), 2);
+    EXPECT_EQ(labels[0].toStdString(), "Tom && Jerry USB");
+    EXPECT_LE(labels[1].size(), 80);
+    EXPECT_TRUE(labels[1].endsWith("-end"));
+    EXPECT_TRUE(labels[1].contains(QChar(0x2026)));
+}
+
+// A tooltip is worked out when it is about to show, so a change made
+// outside the program (a link, a folder's mode) is never shown stale.
+TEST_P(TesterWindowTest, PortTooltipsAreWorkedOutWhenAboutToShow)
+{
+    click("Option1");
+    for (const char* name : {"Port", "Option1"}) {
+        guide.note = std::string(", changed outside before the tooltip of ") + name;
+        QWidget* control = window.control(name);
+        QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(control, &event);
+        EXPECT_EQ(control->toolTip().toStdString(), "serial COM1 after 0 connections" + guide.note);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, TesterWindowTest,

@@ -4,6 +4,7 @@
 #include "RecordingPortGuide.h"
 #include "TestRows.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +13,7 @@
 
 namespace {
 
+using testing::HasSubstr;
 using px9test::PrintTo;
 
 struct Flags {
@@ -275,8 +277,8 @@ TEST(WindowModel, ConnectingGoesThroughTheGuideAndIsShownAtOnce)
     int changes = 0;
     model.setChangeObserver([&] { ++changes; });
     model.connectPort(model.LPort, "/dev/usb/lp0");
-    model.connectNetworkPrinter(model.Port, "192.168.1.50", 9100);
-    model.connectNetworkPrinter(model.LPort, "fe80::1", 9101);  // brackets keep the port apart
+    model.connectNetworkPrinter(model.Port, "192.168.1.50", "9100");
+    model.connectNetworkPrinter(model.LPort, "fe80::1", "9101");  // brackets keep the port apart
     using C = RecordingPortGuide::Connection;
     EXPECT_EQ(guide.connections, (std::vector<C>{{PortList::Parallel, "LPT1", "/dev/usb/lp0"},
                                                  {PortList::Serial, "COM1", "socket://192.168.1.50:9100"},
@@ -304,6 +306,48 @@ TEST(WindowModel, AFailedConnectionIsANoticeAndTheWindowGoesOn)
     EXPECT_FALSE(model.unloaded());
     model.connectPort(model.Port, "/dev/ttyUSB0");
     EXPECT_EQ(guide.connections.size(), 1u);
+}
+
+// The network printer dialog's host and port go through the parser the
+// open uses: IPv6 brackets are added or kept once, and anything the open
+// would refuse is refused with a reason, as a notice, instead of written.
+TEST(WindowModel, ANetworkPrinterIsConnectedOnlyAsTheOpenWouldTakeIt)
+{
+    RecordingPortGuide guide;
+    WindowModel model;
+    model.attachPortGuide(&guide);
+    model.load();
+    std::vector<std::string> notices;
+    model.setNoticeHandler([&](const std::string& text) { notices.push_back(text); });
+    EXPECT_TRUE(model.connectNetworkPrinter(model.Port, "[::1]", "9100"));
+    EXPECT_TRUE(model.connectNetworkPrinter(model.Port, "::1", "9100"));
+    EXPECT_TRUE(model.connectNetworkPrinter(model.Port, "printer-7.shop.example", "65535"));
+    EXPECT_TRUE(notices.empty());
+    const struct {
+        std::string host, port, reason;
+    } refused[] = {
+        {"my printer", "9100", "\"my printer\" is not a host name"},
+        {"../../etc/passwd", "9100", "not a host name"},
+        {"printer\nsocket://evil:1", "9100", "\"printer socket://evil:1\" is not a host name"},
+        {"[[::1]]", "9100", "not a host name"},
+        {std::string(300, 'h'), "9100", "hhh..."},
+        {"printer", "65536", "\"65536\" is not a port"},
+        {"printer", "0", "\"0\" is not a port"},
+        {"printer", "-1", "\"-1\" is not a port"},
+        {"printer", "", "\"\" is not a port"},
+    };
+    for (const auto& r : refused) {
+        notices.clear();
+        EXPECT_FALSE(model.connectNetworkPrinter(model.Port, r.host, r.port)) << r.host << ":" << r.port;
+        ASSERT_EQ(notices.size(), 1u) << r.host << ":" << r.port;
+        EXPECT_THAT(notices[0], HasSubstr(r.reason)) << r.host << ":" << r.port;
+    }
+    EXPECT_FALSE(model.failed());
+    std::vector<std::string> targets;
+    for (const auto& connection : guide.connections)
+        targets.push_back(connection.target);
+    EXPECT_EQ(targets, (std::vector<std::string>{"socket://[::1]:9100", "socket://[::1]:9100",
+                                                 "socket://printer-7.shop.example:65535"}));
 }
 
 } // namespace

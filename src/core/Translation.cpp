@@ -42,3 +42,17 @@ std::string withArgs(std::string_view pattern, std::initializer_list<std::string
     }
     return text;
 }
+
+std::string typedText(std::string_view typed, std::size_t limit)
+{
+    std::string text;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < typed.size(); ++at) {
+        const unsigned char c = static_cast<unsigned char>(typed[at]);
+        const bool startsCharacter = (c & 0xC0) != 0x80;
+        if (startsCharacter && ++characters > limit)
+            return text + "...";
+        text += c < 0x20 || c == 0x7F ? ' ' : char(c);
+    }
+    return text;
+}

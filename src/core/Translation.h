@@ -32,3 +32,8 @@ std::string translate(const char* context, const char* sourceText);
 // Fills %1 ... %9 in with values[0] ... values[8] in one pass, so that a %
 // inside a value is never taken for a place. A place with no value stays.
 std::string withArgs(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+// What the operator typed, fit to be quoted in a message: line breaks and
+// tabs become blanks, and text longer than limit characters is cut (never
+// inside a character) and ends in "...".
+std::string typedText(std::string_view typed, std::size_t limit = 40);

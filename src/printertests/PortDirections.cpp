@@ -6,8 +6,6 @@
 #include "PortTarget.h"
 #include "Translation.h"
 
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -73,7 +71,12 @@ ConnectMenu PortDirections::connectMenu(PortList list, const std::string& text) 
     if (!deviceName || !canBeConnected(list))
         return {};
     ConnectMenu menu{withArgs(translate("PortDirections", "Connect %1 to"), {portName(*deviceName)}), {},
-                     defaultHostPath(*deviceName)};
+                     defaultHostPath(*deviceName), {}};
+    // Nothing is made in a folder that is not trusted: the menu says why.
+    if (const HostDevice device = folder().locate(*deviceName); device.folderProblem) {
+        menu.refusal = folderProblemText(device);
+        return menu;
+    }
     for (const FoundDevice& found :
          discovery_.present(list == PortList::Serial ? PortKind::Serial : PortKind::Parallel))
         menu.devices.push_back({withDescription(found.linkTarget, found.description), found.linkTarget});
@@ -86,23 +89,11 @@ void PortDirections::connect(PortList list, const std::string& text, const std::
     const auto deviceName = deviceNameOf(list, text);
     if (!deviceName || !canBeConnected(list))
         return;
-    const HostDevice device = folder().locate(*deviceName);
-    const auto refuse = [&](FailureKind kind, const std::string& reason, std::error_code error = {}) {
-        throw Failure(kind,
-                      withArgs(translate("PortDirections", "Could not connect %1 to %2: %3"),
-                               {portName(*deviceName), target, reason}),
-                      error);
-    };
-    if (device.folderProblem)
-        refuse(FailureKind::FolderUntrusted, folderProblemText(device));
-    if (!folder().link(*deviceName, target)) {
-        const int error = errno;
-        refuse(FailureKind::Other, withArgs(translate("DeviceError", "%1."), {std::strerror(error)}),
-               std::error_code(error, std::system_category()));
-    }
+    if (auto failure = folder().link(*deviceName, target))
+        throw *failure;
 }
 
-std::string PortDirections::networkPrinterTarget(const std::string& host, int port) const
+std::string PortDirections::networkPrinterTarget(const std::string& host, const std::string& port) const
 {
-    return networkPrinterLink(host, port);
+    return networkPrinterLinkFor(host, port);
 }

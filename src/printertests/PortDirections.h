@@ -18,7 +18,7 @@ public:
     std::string describe(PortList list, const std::string& text) const override;
     ConnectMenu connectMenu(PortList list, const std::string& text) const override;
     void connect(PortList list, const std::string& text, const std::string& target) const override;
-    std::string networkPrinterTarget(const std::string& host, int port) const override;
+    std::string networkPrinterTarget(const std::string& host, const std::string& port) const override;
 
 private:
     // The device name ("com7", "lpt1:") the text leads to, as the tests

@@ -85,8 +85,8 @@ std::int16_t parseRepeatCount(std::string_view text)
     if (result.error == RepeatCountError::OutOfRange)
         throw Failure(FailureKind::OutOfRange, withArgs(translate("RepeatCount", "The number of prints \"%1\" is out of range: it must lie "
                                                         "between -32768 and 32767. Type or pick a smaller number."),
-                               {text}));
+                               {typedText(text)}));
     throw Failure(FailureKind::NotANumber, withArgs(translate("RepeatCount", "The number of prints \"%1\" is not a number. Type or pick a "
                                                     "whole number of lines, such as 1 or 20."),
-                           {text}));
+                           {typedText(text)}));
 }

@@ -2,6 +2,7 @@
 
 #include "DeviceDiscovery.h"
 #include "DeviceFolder.h"
+#include "NetworkPrinter.h"
 #include "Translation.h"
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,9 +51,43 @@ std::string reasonSentence(const std::string& reason)
     return withArgs(translate("DeviceError", "%1."), {reason});
 }
 
+// A path as a shell word: in single quotes, where only a single quote
+// itself needs care, so that "$", "`", "\"" or blanks in it stay as they are.
 std::string quoted(const std::string& path)
 {
-    return "\"" + path + "\"";
+    std::string word = "'";
+    for (const char c : path)
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
+bool ownedByUser(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && info.st_uid == ::geteuid();
+}
+
+// What is in a folder's place, by its file type: a FIFO is no "file".
+std::string whatIsAt(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return translate("DeviceError", "nothing readable");
+    if (S_ISREG(info.st_mode))
+        return translate("DeviceError", "a file");
+    if (S_ISFIFO(info.st_mode))
+        return translate("DeviceError", "a FIFO");
+    if (S_ISLNK(info.st_mode))
+        return translate("DeviceError", "a symbolic link");
+    return translate("DeviceError", "a device or other special file");
+}
+
+// Where to keep the device names instead of a folder the user cannot mend.
+std::string elsewhereHint(const std::string& variable)
+{
+    return withArgs(translate("DeviceError", "Ask its owner or root to mend it, or keep the device names in a folder "
+                                             "of your own: start the program with %1 set to a folder of yours."),
+                    {variable.empty() ? std::string("XDG_CONFIG_HOME") : variable});
 }
 
 std::string userName(uid_t uid)
@@ -133,8 +169,12 @@ std::string networkHint(int error)
                                          "is switched on and that the port is right (9100 on most receipt printers).");
     case EHOSTUNREACH:
     case ENETUNREACH:
-        return translate("DeviceError", "The network cannot reach that address: check the address, the cable and the "
-                                         "network settings.");
+        return translate("DeviceError", "The network cannot reach that address: check the address and the network "
+                                         "settings.");
+    case EPIPE:
+    case ECONNRESET:
+        return translate("DeviceError", "The printer closed the connection before it had read the whole job: check "
+                                         "that it is ready and has paper, and try again.");
     default:
         return {};
     }
@@ -175,7 +215,7 @@ FailureKind kindOf(DeviceStep step, const HostDevice& device, int error)
 
 std::string hintFor(DeviceStep step, const HostDevice& device, int error)
 {
-    if (step == DeviceStep::Connect)
+    if (step == DeviceStep::Connect || isNetworkPrinter(device.hostPath))
         return networkHint(error);
     switch (error) {
     case EACCES:
@@ -224,13 +264,13 @@ std::string folderText(const FolderProblem& problem, const std::string& folder)
     }
     case FolderProblem::Kind::BaseNotAFolder:
         if (variable.empty())
-            return withArgs(translate("DeviceError", "The device-name folder %1 cannot be made: the folder %2 is a "
-                                                     "file, not a folder. Move the file out of the way."),
-                            {folder, path});
-        return withArgs(translate("DeviceError", "The device-name folder %1 cannot be made: %3 names %2, which is a "
-                                                 "file, not a folder. Move the file out of the way, or set %3 to a "
-                                                 "folder of yours."),
-                        {folder, path, variable});
+            return withArgs(translate("DeviceError", "The device-name folder %1 cannot be made: %2 is not a folder "
+                                                     "(%3). Move it out of the way."),
+                            {folder, path, whatIsAt(path)});
+        return withArgs(translate("DeviceError", "The device-name folder %1 cannot be made: %3 names %2, which is not "
+                                                 "a folder (%4). Move it out of the way, or set %3 to a folder of "
+                                                 "yours."),
+                        {folder, path, variable, whatIsAt(path)});
     case FolderProblem::Kind::ForeignLink:
         return withArgs(translate("DeviceError", "The device-name folder %1 is not trusted: it is reached through the "
                                                  "symbolic link %2, which belongs to %3. Nothing in it is used and no "
@@ -257,9 +297,41 @@ std::string folderText(const FolderProblem& problem, const std::string& folder)
                         {folder, path, mode, quoted(path)});
     }
     case FolderProblem::Kind::Inaccessible:
-        return withArgs(translate("DeviceError", "The device-name folder %1 cannot be used: %2: %3. It must be "
-                                                 "yours, readable and writable by you: chmod 700 %4"),
-                        {folder, path, std::strerror(problem.error), quoted(path)});
+        if (ownedByUser(path))
+            return withArgs(translate("DeviceError", "The device-name folder %1 cannot be used: %2: %3. It must be "
+                                                     "yours, readable and writable by you: chmod 700 %4"),
+                            {folder, path, std::strerror(problem.error), quoted(path)});
+        return withArgs(translate("DeviceError", "The device-name folder %1 cannot be used: %2: %3."),
+                        {folder, path, std::strerror(problem.error)})
+            + " " + elsewhereHint(variable);
+    case FolderProblem::Kind::CannotCreate:
+        return withArgs(translate("DeviceError", "The device-name folder %1 cannot be made: %2 could not be "
+                                                 "created: %3."),
+                        {folder, path, std::strerror(problem.error)})
+            + " " + elsewhereHint(variable);
+    case FolderProblem::Kind::OnTheWayNotOwned:
+        return withArgs(translate("DeviceError", "The device-name folder %1 is not trusted: the folder %2 on the way "
+                                                 "to it belongs to %3, who could put anything in its place. Nothing "
+                                                 "in it is used and no port is opened."),
+                        {folder, path, userName(problem.owner)})
+            + " " + elsewhereHint(variable);
+    case FolderProblem::Kind::OnTheWayWritable: {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(problem.mode));
+        const std::string reason = withArgs(
+            translate("DeviceError", "The device-name folder %1 is not trusted: group or others may write into %2 "
+                                     "(mode %3), a folder on the way to it, and so could put anything in its place. "
+                                     "Nothing in it is used and no port is opened."),
+            {folder, path, mode});
+        if (problem.owner == ::geteuid())
+            return reason + " "
+                + withArgs(translate("DeviceError", "Make it writable by you alone: chmod go-w %1"), {quoted(path)});
+        return reason + " "
+            + withArgs(translate("DeviceError", "It belongs to %1, who may make it writable by its owner alone "
+                                                "(chmod go-w %2) or sticky (chmod +t %2)."),
+                       {userName(problem.owner), quoted(path)})
+            + " " + elsewhereHint(variable);
+    }
     }
     return {};
 }
@@ -277,6 +349,12 @@ std::string describeDeviceFailure(DeviceStep step, const HostDevice& device, int
         return failedStep(step, device)
             + withArgs(translate("DeviceError", "The printer did not answer within %1 seconds: check the address, "
                                                 "that the printer is switched on and that it is on the network."),
+                       {secondsText(stallLimit)});
+    if (error == kStalledError && isNetworkPrinter(device.hostPath))
+        return failedStep(step, device)
+            + withArgs(translate("DeviceError", "The printer took no data for %1 seconds, or did not confirm the end "
+                                                "of the job within that time: check that it is ready and has paper, "
+                                                "and that it is still on the network."),
                        {secondsText(stallLimit)});
     if (error == kStalledError)
         return failedStep(step, device) + stallText(stallLimit);
@@ -304,6 +382,25 @@ std::string describeFolderProblem(const HostDevice& device)
 void throwFolderProblem(const HostDevice& device)
 {
     throw Failure(FailureKind::FolderUntrusted, describeFolderProblem(device));
+}
+
+// The entry is left as it was: the folder is not trusted (device.folderProblem),
+// or the link could not be made (error).
+Failure linkFailure(const HostDevice& device, const std::string& target, int error)
+{
+    const std::string failed = withArgs(translate("DeviceError", "Could not connect %1 to %2: "),
+                                        {portName(device.name), target});
+    if (device.folderProblem)
+        return Failure(FailureKind::FolderUntrusted, failed + folderProblemText(device));
+    const std::error_code systemError(error, std::system_category());
+    if (error == EISDIR || error == ENOTEMPTY || error == EEXIST)
+        return Failure(FailureKind::Other,
+                       failed
+                           + withArgs(translate("DeviceError", "%1 is a folder, not a link. Move it out of the way "
+                                                               "(mv %2 %3) and connect again."),
+                                      {device.hostPath, quoted(device.hostPath), quoted(device.hostPath + ".old")}),
+                       systemError);
+    return Failure(kindOf(DeviceStep::Open, device, error), failed + reasonSentence(std::strerror(error)), systemError);
 }
 
 void throwDeviceProblem(FailureKind kind, DeviceStep step, const HostDevice& device, const std::string& reason,

@@ -37,6 +37,10 @@ std::string folderProblemText(const HostDevice& device);
 std::string describeFolderProblem(const HostDevice& device);
 [[noreturn]] void throwFolderProblem(const HostDevice& device);
 
+// Why a name could not be pointed at target (the folder's problem, else
+// error); the old entry is left as it was.
+Failure linkFailure(const HostDevice& device, const std::string& target, int error);
+
 // A failure that has no error number, such as a setting the port did not take.
 [[noreturn]] void throwDeviceProblem(FailureKind kind, DeviceStep step, const HostDevice& device,
                                      const std::string& reason, const std::string& hint = {});

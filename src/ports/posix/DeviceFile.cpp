@@ -45,9 +45,15 @@ DeviceFile DeviceFile::open(const HostDevice& device, Access access, std::chrono
     // Non-blocking so that opening never waits for a carrier; no controlling
     // terminal; not inherited by any child.
     const int mode = access == Access::ReadWrite ? O_RDWR : O_WRONLY;
+    // An entry of the device-name folder is opened in the folder as it was
+    // checked, not looked up again by its path.
+    const bool inFolder = device.folderDescriptor && !device.openPath.empty();
+    const int folder = inFolder ? *device.folderDescriptor : AT_FDCWD;
+    const char* path = inFolder ? device.openPath.c_str() : device.hostPath.c_str();
+    const int flags = mode | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (device.entryItself ? O_NOFOLLOW : 0);
     int fd;
     do {
-        fd = ::open(device.hostPath.c_str(), mode | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        fd = ::openat(folder, path, flags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throwDeviceFailure(DeviceStep::Open, device, errno);
@@ -165,8 +171,47 @@ void DeviceFile::waitForRoom(Clock::time_point deadline)
         fail(DeviceStep::Write, waitKind_ == WaitKind::Pipe ? EPIPE : EIO);
 }
 
+// A network printer that has reset the connection takes nothing more; one
+// that has shut its side of it while bytes are still to go would lose them.
+void DeviceFile::checkPrinterListens(DeviceStep step, bool bytesToGo) const
+{
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error != 0)
+        fail(step, error);
+    pollfd entry{fd_, POLLRDHUP, 0};
+    if (bytesToGo && ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)))
+        fail(step, (entry.revents & POLLERR) ? ECONNRESET : EPIPE);
+}
+
+// After the last byte, the printer's orderly close is what says it read the
+// job: a reset, or no close within the stall limit while bytes are still
+// unread by it, is a failure. What the printer sends back is read and dropped.
+void DeviceFile::awaitPrinterClose()
+{
+    const auto deadline = Clock::now() + stallLimit_;
+    char discard[512];
+    for (;;) {
+        pollfd entry{fd_, POLLIN | POLLRDHUP, 0};
+        const int ready = ::poll(&entry, 1, remainingMilliseconds(deadline));
+        if (ready < 0 && errno != EINTR)
+            fail(DeviceStep::Drain, errno);
+        if (ready > 0) {
+            const ssize_t got = ::recv(fd_, discard, sizeof discard, MSG_DONTWAIT);
+            if (got == 0)
+                return;
+            if (got < 0 && errno != EAGAIN && errno != EINTR)
+                fail(DeviceStep::Drain, errno);
+        }
+        if (Clock::now() >= deadline)
+            fail(DeviceStep::Drain, kStalledError);
+    }
+}
+
 void DeviceFile::writeAll(std::string_view bytes)
 {
+    if (network_)
+        checkPrinterListens(DeviceStep::Write, !bytes.empty());
     auto deadline = Clock::now() + stallLimit_;
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
@@ -204,6 +249,8 @@ void DeviceFile::drain()
         int queued = 0;
         if (::ioctl(fd_, TIOCOUTQ, &queued) != 0)
             fail(DeviceStep::Drain, errno);
+        if (network_)
+            checkPrinterListens(DeviceStep::Drain, queued > 0);
         if (queued == 0)
             return;
         if (last >= 0 && queued < last)
@@ -222,8 +269,10 @@ void DeviceFile::close()
 {
     drain();
     handBack();
-    if (network_)
+    if (network_) {
         ::shutdown(fd_, SHUT_WR);
+        awaitPrinterClose();
+    }
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR)

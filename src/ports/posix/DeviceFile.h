@@ -16,7 +16,9 @@
 //   discardQueuedOutput()             drops what the driver still holds, never
 //                                     bytes that have already left
 //   close()                           drain, release (a socket: shut down its
-//                                     sending side), close; failures thrown
+//                                     sending side and wait for the printer
+//                                     to close, which says it read the job),
+//                                     close; failures thrown
 //   ~DeviceFile()                     releases without waiting (after a failure)
 #pragma once
 
@@ -61,6 +63,8 @@ private:
     DeviceFile(HostDevice device, int fd, WaitKind waitKind, std::chrono::milliseconds stallLimit);
     void waitForRoom(std::chrono::steady_clock::time_point deadline);
     void takeExclusively();
+    void checkPrinterListens(DeviceStep step, bool bytesToGo) const;
+    void awaitPrinterClose();
     void handBack();
 
     HostDevice device_;

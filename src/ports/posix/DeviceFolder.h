@@ -5,17 +5,21 @@
 //   forCurrentUser()  $XDG_CONFIG_HOME/kestrova-px9/dosdevices (absolute), else
 //                     ~/.config/..., and /tmp/kestrova-px9-<uid>/dosdevices
 //                     only without a usable home
-//   ensureTrusted()   creates what is missing (0700); says why the folder
-//                     cannot be trusted, or nothing when it can
-//   link(name, path)  points an entry at a host path, replacing it atomically
+//   ensureTrusted()   walks the folders from "/" and creates what is missing
+//                     (0700); says why the folder cannot be trusted, or
+//                     nothing when it can
+//   link(name, path)  points an entry at a host path, replacing it
+//                     atomically; says why it could not
 //   locate(name)      the host device a name such as "COM1" or "lpt1:" reaches
 #pragma once
 
 #include "DosDevices.h"
+#include "Failure.h"
 #include "HostDevice.h"
 #include "PortNames.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,13 +33,22 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     std::optional<FolderProblem> ensureTrusted() const;
-    bool link(std::string_view name, const std::string& hostPath) const;
+    // Why the entry could not be made, else nothing.
+    std::optional<Failure> link(std::string_view name, const std::string& hostPath) const;
     HostDevice locate(std::string_view deviceName) const;
 
     // The folder is Linux's table of DOS device names.
     operator DosDevices() const;
 
 private:
+    // The folder as it was checked, held open, or why it is not trusted.
+    struct Opened {
+        std::shared_ptr<const int> descriptor;
+        std::optional<FolderProblem> problem;
+    };
+    Opened open() const;
+    HostDevice describedEntry(std::string_view deviceName) const;
+
     std::filesystem::path path_;
     std::string baseVariable_;
 };

@@ -11,5 +11,5 @@ bool DosDevices::define(unsigned flags, std::string_view name, std::string_view 
     if (flags != kRawTargetPath)
         return false;
     const auto unit = rawSerialUnit(targetPath);
-    return unit && state().folder.link(name, serialNode(*unit));
+    return unit && !state().folder.link(name, serialNode(*unit));
 }

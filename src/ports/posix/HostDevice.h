@@ -4,6 +4,7 @@
 
 #include "PortNames.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -20,6 +21,9 @@ struct FolderProblem {
         NotOwned,          // path belongs to owner
         WritableByOthers,  // group or others may write into path (mode)
         Inaccessible,      // path could not be created or read (error)
+        OnTheWayNotOwned,  // path, a folder above, belongs to owner (neither the user nor root)
+        OnTheWayWritable,  // group or others may write into path, a folder above (mode, owner)
+        CannotCreate,      // path is missing and could not be made (error)
     };
     Kind kind;
     std::string path;
@@ -35,4 +39,11 @@ struct HostDevice {
     PortKind kind = PortKind::Serial;
     std::string folder;    // the device-name folder, for the hint on a missing link
     std::optional<FolderProblem> folderProblem;
+    // The device-name folder as it was checked, open, so that what is
+    // opened is looked up in that very folder, not found again by its path.
+    // openPath is then relative to it (the entry itself, or a relative
+    // link's text); empty: hostPath is opened as it stands.
+    std::shared_ptr<const int> folderDescriptor;
+    std::string openPath;
+    bool entryItself = false;  // openPath is the entry, which was no link: not followed
 };

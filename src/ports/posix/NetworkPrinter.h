@@ -4,6 +4,8 @@
 //
 //   isNetworkPrinter(hostPath)         whether a link's text names one
 //   networkPrinterLink(host, port)     the link text for a host and port
+//   networkPrinterLinkFor(host, port)  the same for the text the operator
+//                                      typed, checked by the parser the open uses
 //   parseNetworkAddress(text)          host and port of "socket://HOST:PORT"
 //                                      ("[::1]:9100" for IPv6), or nothing
 //   connectToNetworkPrinter(device, stallLimit)
@@ -36,5 +38,10 @@ struct NetworkAddress {
 };
 
 std::optional<NetworkAddress> parseNetworkAddress(std::string_view text);
+
+// The link for a host and port as the operator typed them ("[::1]" or "::1"
+// alike), only when parseNetworkAddress takes it back unchanged; else a
+// Failure that says which of the two cannot be taken.
+std::string networkPrinterLinkFor(std::string_view host, std::string_view port);
 
 int connectToNetworkPrinter(const HostDevice& device, std::chrono::milliseconds stallLimit);

@@ -18,6 +18,7 @@ struct ConnectMenu {
     std::string title;                   // "Connect COM1 to"; empty when nothing can be offered
     std::vector<ConnectChoice> devices;  // the devices present of the list's kind
     std::string defaultTarget;           // what "Default device" links the name to
+    std::string refusal;                 // why no connecting is offered (an untrusted folder), else empty
 };
 
 class PortGuide {
@@ -29,6 +30,8 @@ public:
     // Points the name in text at target (a device path or socket://HOST:PORT).
     // A Failure says why it could not; the name then leads where it led.
     virtual void connect(PortList list, const std::string& text, const std::string& target) const = 0;
-    // What a name is connected to for a printer on the network at host and port.
-    virtual std::string networkPrinterTarget(const std::string& host, int port) const = 0;
+    // What a name is connected to for a printer on the network at host and
+    // port as the operator typed them; a Failure says why they cannot be
+    // taken (checked as the open would read the link).
+    virtual std::string networkPrinterTarget(const std::string& host, const std::string& port) const = 0;
 };

@@ -146,6 +146,14 @@ ConnectMenu WindowModel::connectMenu(const Control& list) const
     return portGuide_ ? portGuide_->connectMenu(kindOf(list), list.text) : ConnectMenu{};
 }
 
+void WindowModel::describeAboutToShow(const Control& control)
+{
+    if (&control == &Port || &control == &Option1)
+        describePort(PortList::Serial);
+    else if (&control == &LPort || &control == &Option2)
+        describePort(PortList::Parallel);
+}
+
 void WindowModel::connectPort(const Control& list, const std::string& target)
 {
     if (!portGuide_)
@@ -160,10 +168,20 @@ void WindowModel::connectPort(const Control& list, const std::string& target)
     changed();
 }
 
-void WindowModel::connectNetworkPrinter(const Control& list, const std::string& host, int port)
+bool WindowModel::connectNetworkPrinter(const Control& list, const std::string& host, const std::string& port)
 {
-    if (portGuide_)
-        connectPort(list, portGuide_->networkPrinterTarget(host, port));
+    if (!portGuide_)
+        return false;
+    std::string target;
+    try {
+        target = portGuide_->networkPrinterTarget(host, port);
+    } catch (const Failure& failure) {
+        if (onNotice_)
+            onNotice_(failure.what());
+        return false;
+    }
+    connectPort(list, target);
+    return true;
 }
 
 // The option button of a list tells where the list's text leads, as the

@@ -53,8 +53,10 @@ public:
     void setFailureHandler(std::function<void(const std::string&)> handler) { onFailure_ = std::move(handler); }
     void setExitHandler(std::function<void()> handler) { onExit_ = std::move(handler); }
     void setChangeObserver(std::function<void()> observer) { onChange_ = std::move(observer); }
-    // The notice handler shows a message and the program goes on: a port
-    // name that could not be connected is the operator's to retry.
+    // The notice handler shows a message and the program goes on: why
+    // something asked of the window was not done (a port name that could not
+    // be connected, a network printer's host or port that cannot be taken)
+    // is the operator's to retry.
     void setNoticeHandler(std::function<void(const std::string&)> handler) { onNotice_ = std::move(handler); }
 
     // The seven events.
@@ -76,8 +78,15 @@ public:
     // network printer is given by host and port. A connection that fails is
     // reported to the notice handler, not by the failure rule.
     ConnectMenu connectMenu(const Control& list) const;
+    // Works the tooltips of a port list or its option button out afresh,
+    // as they are about to be shown: a link changed outside the program or
+    // a folder whose mode changed is seen then. Opens no device.
+    void describeAboutToShow(const Control& control);
     void connectPort(const Control& list, const std::string& target);
-    void connectNetworkPrinter(const Control& list, const std::string& host, int port);
+    // Host and port as the operator typed them. False when they cannot be
+    // taken (the notice handler was told why); true once the connect was
+    // tried, its failure, if any, told as for connectPort.
+    bool connectNetworkPrinter(const Control& list, const std::string& host, const std::string& port);
 
     // Every control that holds state or takes clicks, once.
     static std::span<const ControlEntry> controls();

@@ -111,6 +111,13 @@ void TesterWindow::buildControls()
         place(widget, placement);
         if (state)
             shown_.emplace_back(widget, state);
+        // A port control's tooltip is worked out when it is about to show.
+        if (state && (state == &model_.Port || state == &model_.LPort || state == &model_.Option1
+                      || state == &model_.Option2)) {
+            widget->installEventFilter(this);
+            if (auto* list = qobject_cast<QComboBox*>(widget))
+                list->lineEdit()->installEventFilter(this);
+        }
     }
 }
 
@@ -190,6 +197,19 @@ void TesterWindow::refresh()
             list->setEditText(qt(state->text));
     }
     refreshing_ = false;
+}
+
+bool TesterWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        QObject* control = qobject_cast<QLineEdit*>(watched) ? watched->parent() : watched;
+        for (const auto& [widget, state] : shown_)
+            if (widget == control) {
+                model_.describeAboutToShow(*state);
+                widget->setToolTip(qt(state->toolTip));
+            }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TesterWindow::closeEvent(QCloseEvent* event)
