@@ -41,6 +41,18 @@ LoopbackPrinter::LoopbackPrinter(Reading reading, const std::string& ip, int por
     thread_ = std::thread([this] { serve(); });
 }
 
+// The receive buffer is set before listen, so that the connection taken
+// has it from the start and advertises a window that small.
+LoopbackPrinter::LoopbackPrinter(SlowReading slow) : reading_(Reading::Slowly), slow_(slow), ip_("127.0.0.1")
+{
+    std::tie(listener_, port_) = boundLoopbackSocket(ip_);
+    if (slow.receiveBuffer > 0)
+        ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &slow.receiveBuffer, sizeof slow.receiveBuffer);
+    if (::listen(listener_, 1) != 0)
+        throw std::runtime_error("cannot listen");
+    thread_ = std::thread([this] { serve(); });
+}
+
 LoopbackPrinter::~LoopbackPrinter()
 {
     stop_ = true;
@@ -88,15 +100,15 @@ void LoopbackPrinter::readConnection(int connection)
     char buffer[65536];
     while (!stop_) {
         pollfd entry{connection, POLLIN, 0};
-        if (::poll(&entry, 1, slowly ? 125 : 20) <= 0)
+        if (::poll(&entry, 1, 20) <= 0)
             continue;
-        const ssize_t got = ::read(connection, buffer, slowly ? 16 : sizeof buffer);
+        const ssize_t got = ::read(connection, buffer, slowly ? std::size_t(slow_.bite) : sizeof buffer);
         if (got <= 0)
             return;  // the sender shut down its side
         std::lock_guard lock(mutex_);
         current_.append(buffer, std::size_t(got));
         if (slowly)
-            std::this_thread::sleep_for(std::chrono::milliseconds(125));
+            std::this_thread::sleep_for(slow_.pause);
     }
 }
 

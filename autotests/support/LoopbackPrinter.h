@@ -18,12 +18,22 @@ public:
     enum class Reading {
         Everything,  // reads at once, closes after the sender's end
         Nothing,     // takes the connection and closes it at once, unread
-        Slowly,      // reads 128 bytes a second
+        Slowly,      // reads in small bites with pauses (see SlowReading)
         NeverCloses, // reads everything but keeps the connection open
+    };
+
+    // How a printer that reads slowly reads: bites of so many bytes with a
+    // pause after each, from a receive buffer of so many bytes (0: the
+    // system's), so that the sender sees its bytes taken little by little.
+    struct SlowReading {
+        int bite = 16;
+        std::chrono::milliseconds pause{125};  // 128 bytes a second
+        int receiveBuffer = 0;
     };
 
     // Listening on ip (any 127.x.y.z) and port, a free one by default.
     explicit LoopbackPrinter(Reading reading = Reading::Everything, const std::string& ip = "127.0.0.1", int port = 0);
+    explicit LoopbackPrinter(SlowReading slow);
     ~LoopbackPrinter();
     LoopbackPrinter(const LoopbackPrinter&) = delete;
     LoopbackPrinter& operator=(const LoopbackPrinter&) = delete;
@@ -43,6 +53,7 @@ private:
     void readConnection(int connection);
 
     Reading reading_;
+    SlowReading slow_;
     std::string ip_;
     int listener_ = -1;
     std::vector<int> waiting_;  // the connections that fill the queue

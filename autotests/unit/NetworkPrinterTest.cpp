@@ -21,7 +21,10 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <sched.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 
@@ -114,6 +117,60 @@ TEST(NetworkPrinter, AJobThePrinterDidNotReadIsAFailure)
             EXPECT_THAT(print.what(), HasSubstr(each.mention)) << run;
         }
     }
+}
+
+// How many bytes a printer with this receive buffer takes in before it
+// reads any: what a sender sees acknowledged while nothing is read.
+int bytesTakenUnread(int receiveBuffer)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ::setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    socklen_t length = sizeof address;
+    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    ::listen(listener, 1);
+    const int sender = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ::connect(sender, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    const int printer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    const std::string bytes(1 << 16, 'x');
+    const ssize_t sent = ::send(sender, bytes.data(), bytes.size(), MSG_DONTWAIT);
+    std::this_thread::sleep_for(100ms);
+    int unacknowledged = 0;
+    ::ioctl(sender, SIOCOUTQ, &unacknowledged);
+    for (const int fd : {sender, printer, listener})
+        ::close(fd);
+    return int(sent) - unacknowledged;
+}
+
+// A printer that reads slowly but steadily is still taking the job, even
+// after the last byte has reached it: a job that fills its receive buffer
+// and takes it half again the stall limit to read goes through, since the
+// room it makes (its window opening, the end of the job acknowledged) is
+// progress. Only no progress at all for the stall limit is a stall.
+TEST(NetworkPrinter, APrinterStillTakingBytesIsNeverStalled)
+{
+    constexpr auto kStallLimit = 300ms;
+    constexpr auto kPause = 10ms;
+    const int buffered = bytesTakenUnread(2048);
+    ASSERT_GT(buffered, 0);
+    // The whole buffer read in 1.5 stall limits, in bites with pauses.
+    const int bite = std::max(1, int(buffered * kPause / (kStallLimit * 3 / 2)));
+    ScratchConfigHome scratch;
+    LoopbackPrinter printer(LoopbackPrinter::SlowReading{bite, kPause, 2048});
+    scratch.link("lpt1", printer.address());
+    std::string job;
+    for (int line = 0; int(job.size()) < buffered; ++line)
+        job += "line " + std::to_string(line) + "\n";
+    job.resize(std::size_t(buffered));
+    const auto start = std::chrono::steady_clock::now();
+    DeviceChannel channel = DeviceChannel::open(DeviceFolder::forCurrentUser(), "lpt1:", kStallLimit);
+    channel.write(job);
+    channel.close();
+    EXPECT_GT(std::chrono::steady_clock::now() - start, kStallLimit) << "the printer read faster than meant";
+    EXPECT_EQ(printer.received(), job);
 }
 
 TEST(NetworkAddress, TakesHostAndPortOnly)

@@ -5,7 +5,11 @@
 #include "NetworkPrinter.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <fcntl.h>
+#include <linux/sockios.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -23,6 +27,8 @@ namespace {
 // fed without spinning.
 constexpr auto kRetryInterval = std::chrono::milliseconds(100);
 constexpr auto kDrainInterval = std::chrono::milliseconds(10);
+// How often a network printer's backlog is looked at while waiting on it.
+constexpr int kBacklogIntervalMs = 20;
 
 int remainingMilliseconds(Clock::time_point deadline)
 {
@@ -163,7 +169,8 @@ void DeviceFile::waitForRoom(Clock::time_point deadline)
         return;
     }
     pollfd entry{fd_, POLLOUT, 0};
-    const int ready = ::poll(&entry, 1, remainingMilliseconds(deadline));
+    const int wait = remainingMilliseconds(deadline);
+    const int ready = ::poll(&entry, 1, network_ ? std::min(wait, kBacklogIntervalMs) : wait);
     if (ready < 0 && errno != EINTR)
         fail(DeviceStep::Write, errno);
     // A hang-up or error with no room to write: the other side is gone.
@@ -184,16 +191,37 @@ void DeviceFile::checkPrinterListens(DeviceStep step, bool bytesToGo) const
         fail(step, (entry.revents & POLLERR) ? ECONNRESET : EPIPE);
 }
 
+// A network printer acknowledges bytes only in steps as large as the room
+// it advertises, which a printer reading 128 bytes a second frees slowly;
+// so any sign of it taking bytes counts: fewer bytes unacknowledged, fewer
+// not yet sent, or more room in its window. The first look only sets the mark.
+bool DeviceFile::printerTookBytes()
+{
+    Backlog now;
+    tcp_info info {};
+    socklen_t length = sizeof info;
+    if (::ioctl(fd_, SIOCOUTQ, &now.unacknowledged) != 0 || ::ioctl(fd_, SIOCOUTQNSD, &now.unsent) != 0)
+        return false;
+    if (::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &length) == 0
+        && length >= offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd)
+        now.window = info.tcpi_snd_wnd;
+    const bool took = backlog_
+        && (now.unacknowledged < backlog_->unacknowledged || now.unsent < backlog_->unsent
+            || now.window > backlog_->window);
+    backlog_ = now;
+    return took;
+}
+
 // After the last byte, the printer's orderly close is what says it read the
-// job: a reset, or no close within the stall limit while bytes are still
-// unread by it, is a failure. What the printer sends back is read and dropped.
+// job: a reset, or no close while it takes nothing for the stall limit, is a
+// failure. What the printer sends back is read and dropped.
 void DeviceFile::awaitPrinterClose()
 {
-    const auto deadline = Clock::now() + stallLimit_;
+    auto deadline = Clock::now() + stallLimit_;
     char discard[512];
     for (;;) {
         pollfd entry{fd_, POLLIN | POLLRDHUP, 0};
-        const int ready = ::poll(&entry, 1, remainingMilliseconds(deadline));
+        const int ready = ::poll(&entry, 1, std::min(remainingMilliseconds(deadline), kBacklogIntervalMs));
         if (ready < 0 && errno != EINTR)
             fail(DeviceStep::Drain, errno);
         if (ready > 0) {
@@ -203,7 +231,9 @@ void DeviceFile::awaitPrinterClose()
             if (got < 0 && errno != EAGAIN && errno != EINTR)
                 fail(DeviceStep::Drain, errno);
         }
-        if (Clock::now() >= deadline)
+        if (printerTookBytes())
+            deadline = Clock::now() + stallLimit_;
+        else if (Clock::now() >= deadline)
             fail(DeviceStep::Drain, kStalledError);
     }
 }
@@ -230,7 +260,9 @@ void DeviceFile::writeAll(std::string_view bytes)
             continue;
         if (error != EAGAIN)
             fail(DeviceStep::Write, error);
-        if (Clock::now() >= deadline)
+        if (network_ && printerTookBytes())
+            deadline = Clock::now() + stallLimit_;
+        else if (Clock::now() >= deadline)
             fail(DeviceStep::Write, kStalledError);
         waitForRoom(deadline);
     }
@@ -253,7 +285,7 @@ void DeviceFile::drain()
             checkPrinterListens(DeviceStep::Drain, queued > 0);
         if (queued == 0)
             return;
-        if (last >= 0 && queued < last)
+        if (network_ ? printerTookBytes() : last >= 0 && queued < last)
             deadline = Clock::now() + stallLimit_;
         last = queued;
         pollfd entry{fd_, 0, 0};

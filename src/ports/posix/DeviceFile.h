@@ -8,7 +8,9 @@
 //                                     left exactly as it was
 //   writeAll(bytes)                   whole write: short writes, EINTR and
 //                                     EAGAIN are continued; no progress for
-//                                     stallLimit is a failure
+//                                     stallLimit is a failure (a network
+//                                     printer taking bytes from the queue
+//                                     is progress, as is one opening its window)
 //   drain()                           waits until a tty's output queue is
 //                                     empty, within the same stall limit
 //   restoreOnRelease(settings)        tty settings to put back when the port
@@ -64,6 +66,7 @@ private:
     void waitForRoom(std::chrono::steady_clock::time_point deadline);
     void takeExclusively();
     void checkPrinterListens(DeviceStep step, bool bytesToGo) const;
+    bool printerTookBytes();
     void awaitPrinterClose();
     void handBack();
 
@@ -74,4 +77,11 @@ private:
     bool network_ = false;    // a TCP connection to a network printer
     bool exclusive_ = false;  // this program put the tty in exclusive mode
     std::optional<termios> restore_;
+    // What a network printer had yet to take when last looked at.
+    struct Backlog {
+        int unacknowledged = 0;  // sent or not, not yet acknowledged (SIOCOUTQ)
+        int unsent = 0;          // not even sent yet (SIOCOUTQNSD)
+        unsigned window = 0;     // the room the printer last said it has
+    };
+    std::optional<Backlog> backlog_;
 };
