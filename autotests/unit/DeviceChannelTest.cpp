@@ -103,7 +103,7 @@ TEST_F(DeviceChannelTest, MissingDeviceSaysHowToLinkIt)
 {
     scratch.link("com2", scratch.path() / "no-such-adapter");
     const std::string text = failureOf([&] { DeviceChannel::open(folder(), "com2"); });
-    EXPECT_THAT(text, HasSubstr("Could not open com2 (" + (scratch.path() / "no-such-adapter").string() + ")"));
+    EXPECT_THAT(text, HasSubstr("Could not open COM2 (" + (scratch.path() / "no-such-adapter").string() + ")"));
     EXPECT_THAT(text, HasSubstr("No such file or directory"));
     EXPECT_THAT(text, HasSubstr("choose \"Connect COM2 to\""));
 }
@@ -111,7 +111,7 @@ TEST_F(DeviceChannelTest, MissingDeviceSaysHowToLinkIt)
 TEST_F(DeviceChannelTest, AliasWithoutEntryCannotBeOpened)
 {
     const std::string text = failureOf([&] { DeviceChannel::open(folder(), "com7"); });
-    EXPECT_THAT(text, HasSubstr("com7 (" + (scratch.deviceFolder() / "com7").string() + ")"));
+    EXPECT_THAT(text, HasSubstr("COM3 (com7 \u2192 " + (scratch.deviceFolder() / "com7").string() + ")"));
 }
 
 // A port someone else holds: the holder's queued bytes, settings and
@@ -187,7 +187,7 @@ TEST_F(DeviceChannelTest, AReaderThatNeverReadsStallsWithinTheLimit)
     const auto start = std::chrono::steady_clock::now();
     const std::string text = failureOf([&] { channel.write(std::string(1 << 20, 'x')); });
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
-    EXPECT_THAT(text, HasSubstr("Could not write to com1"));
+    EXPECT_THAT(text, HasSubstr("Could not write to COM1"));
     EXPECT_THAT(text, HasSubstr("accepted no data for 0.3 seconds"));
 }
 
@@ -221,7 +221,7 @@ TEST_F(DeviceChannelTest, APseudoTerminalWhoseOtherSideWentAwayIsGone)
     DeviceChannel channel = DeviceChannel::open(folder(), "com1", 2s);
     pty.closeMaster();
     const std::string text = failureOf([&] { channel.write("x"); });
-    EXPECT_THAT(text, HasSubstr("Could not write to com1"));
+    EXPECT_THAT(text, HasSubstr("Could not write to COM1"));
     EXPECT_THAT(text, HasSubstr("gone"));
 }
 
@@ -239,7 +239,7 @@ TEST_F(DeviceChannelTest, AFifoWithNoReaderCannotBeOpened)
     Fifo fifo(scratch.path() / "lp");
     fifo.closeReader();
     scratch.link("lpt1", fifo.path());
-    EXPECT_THAT(failureOf([&] { DeviceChannel::open(folder(), "lpt1:"); }), HasSubstr("Could not open lpt1 ("));
+    EXPECT_THAT(failureOf([&] { DeviceChannel::open(folder(), "lpt1:"); }), HasSubstr("Could not open LPT1 ("));
 }
 
 // /dev/full refuses every write with ENOSPC, as the lp driver does when the
@@ -249,7 +249,7 @@ TEST_F(DeviceChannelTest, APrinterOutOfPaperSaysSo)
     scratch.link("lpt1", "/dev/full");
     DeviceChannel channel = DeviceChannel::open(folder(), "lpt1:");
     const std::string text = failureOf([&] { channel.write("x"); });
-    EXPECT_THAT(text, HasSubstr("Could not write to lpt1 (/dev/full)"));
+    EXPECT_THAT(text, HasSubstr("Could not write to LPT1 (/dev/full)"));
     EXPECT_THAT(text, HasSubstr("out of paper"));
 }
 
@@ -277,7 +277,7 @@ TEST_F(DeviceChannelTest, APortTheUserMayNotOpenNamesTheGroup)
         }
         return std::string("opened");
     });
-    EXPECT_THAT(text, HasSubstr("Could not open com1 (" + closedDevice.string() + "): Permission denied"));
+    EXPECT_THAT(text, HasSubstr("Could not open COM1 (" + closedDevice.string() + "): Permission denied"));
     EXPECT_THAT(text, HasSubstr(runsAsRoot() ? "group \"dialout\"" : "may write to it"));
 }
 

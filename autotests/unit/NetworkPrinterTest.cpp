@@ -106,7 +106,7 @@ TEST_P(UnreachablePrinter, FailsBeforeAnyByteWithWhatToCheck)
     const auto start = std::chrono::steady_clock::now();
     const std::string text = failureOf([&] { DeviceChannel::open(DeviceFolder::forCurrentUser(), "lpt2:", 300ms); });
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
-    EXPECT_THAT(text, HasSubstr("lpt2 (" + address + ")"));
+    EXPECT_THAT(text, HasSubstr("LPT2 (" + address + ")"));
     for (const std::string& mention : GetParam().mentions)
         EXPECT_THAT(text, HasSubstr(mention));
 }
@@ -122,12 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
     Addresses, UnreachablePrinter,
     testing::Values(
         UnreachableCase{"Refused", [] { return "socket://127.0.0.1:" + std::to_string(closedLoopbackPort()); },
-                        {"Could not connect to lpt2", "Connection refused", "9100"}},
+                        {"Could not connect to LPT2", "Connection refused", "9100"}},
         UnreachableCase{"UnknownHost", [] { return std::string("socket://no-such-printer.invalid:9100"); },
-                        {"Could not connect to lpt2", "\"no-such-printer.invalid\" is not known", "IP address"}},
-        UnreachableCase{"NoAnswer", silentPrinter, {"Could not connect to lpt2", "did not answer within 0.3 seconds"}},
+                        {"Could not connect to LPT2", "\"no-such-printer.invalid\" is not known", "IP address"}},
+        UnreachableCase{"NoAnswer", silentPrinter, {"Could not connect to LPT2", "did not answer within 0.3 seconds"}},
         UnreachableCase{"NotAnAddress", [] { return std::string("socket://printer"); },
-                        {"Could not open lpt2", "not of the form socket://HOST:PORT"}}),
+                        {"Could not open LPT2", "not of the form socket://HOST:PORT"}}),
     px9test::rowName);
 
 } // namespace

@@ -142,7 +142,7 @@ TEST_F(SerialLinkOnPty, APortHeldElsewhereIsInUse)
 TEST_F(SerialLinkOnPty, APortWithNothingBehindItCannotOpen)
 {
     EXPECT_THAT(failureOf([&] { SerialLink::open(control, 6, Handshake::None, "9600"); }),
-                HasSubstr("Could not open com6"));
+                HasSubstr("Could not open COM2 (com6 \u2192 "));
 }
 
 TEST_F(SerialLinkOnPty, SomethingOtherThanATtyIsNotASerialPort)

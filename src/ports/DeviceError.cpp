@@ -9,10 +9,13 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// %1 is the device name, %2 its host path.
+bool isSerialAlias(const HostDevice& device);
+
+// %1 is the port as the window names it, %2 where it leads.
 std::string failedStepPattern(DeviceStep step)
 {
     switch (step) {
@@ -31,14 +34,16 @@ std::string failedStepPattern(DeviceStep step)
     return translate("DeviceError", "Could not use %1 (%2): ");
 }
 
-// "Could not open lpt2 (/dev/lp1): ": the name as the operator knows it,
-// without the colon of "lpt2:", and the host path it reached.
+// "Could not open LPT2 (/dev/lp1): ", "Could not open COM2 (com6 → /dev/ttyS1): ":
+// the port as the window names it and where it leads, as the port's tooltip
+// says it. px9tester's COM1-COM4 are the aliases com5-com8, a step of their own.
 std::string failedStep(DeviceStep step, const HostDevice& device)
 {
-    std::string name = device.name;
-    if (name.ends_with(':'))
-        name.pop_back();
-    return withArgs(failedStepPattern(step), {name, device.hostPath});
+    if (!isSerialAlias(device))
+        return withArgs(failedStepPattern(step), {portName(device.name), device.hostPath});
+    const std::string alias = entryName(device.name);
+    return withArgs(failedStepPattern(step),
+                    {"COM" + std::string(1, char(alias[3] - 4)), alias + " \u2192 " + device.hostPath});
 }
 
 // A reason closes its sentence after the failed step: the system's own
@@ -77,7 +82,8 @@ std::string aliasHint(const HostDevice& device)
     return withArgs(translate("DeviceError",
                               "There is no serial port %1 on this machine (COM%2 in this program). This program "
                               "reaches only the machine's first four serial ports, /dev/ttyS0 to /dev/ttyS3; for a "
-                              "printer on a USB adapter or another device, use px9tester9x."),
+                              "printer on a USB adapter or another device, use \"Kestrova PX9 Printer Tester\" "
+                              "(px9tester9x)."),
                     {node, std::string(1, char(alias - 4))});
 }
 
@@ -300,4 +306,13 @@ void throwDeviceProblem(DeviceStep step, const HostDevice& device, const std::st
                         const std::string& hint)
 {
     throw Failure(failedStep(step, device) + reasonSentence(reason) + (hint.empty() ? "" : "\n" + hint));
+}
+
+std::string writeAccessProblem(const std::string& hostPath)
+{
+    // The real user's rights, which are the program's: it is not set-id.
+    if (::access(hostPath.c_str(), W_OK) == 0 || errno != EACCES)
+        return {};
+    return translate("DeviceError", "You may not write to this device.") + " "
+        + permissionHint(HostDevice{{}, hostPath, PortKind::Serial, {}, std::nullopt});
 }

@@ -41,6 +41,9 @@ public:
     void setFailureHandler(std::function<void(const std::string&)> handler) { onFailure_ = std::move(handler); }
     void setExitHandler(std::function<void()> handler) { onExit_ = std::move(handler); }
     void setChangeObserver(std::function<void()> observer) { onChange_ = std::move(observer); }
+    // Told true when an action starts and false when it ends, before its
+    // failure is reported, so that the screen can look busy while it runs.
+    void setBusyHandler(std::function<void(bool)> handler) { onBusy_ = std::move(handler); }
 
     // The seven events.
     void load();
@@ -78,6 +81,7 @@ private:
     void runAction(const char* failedTitle, const Action& action);
     void unload();
     void changed();
+    void busy(bool running);
     void describePort(PortList kind);  // the tooltips of Port and Option1, or of LPort and Option2
     PortList kindOf(const Control& list) const { return &list == &Port ? PortList::Serial : PortList::Parallel; }
 
@@ -86,6 +90,7 @@ private:
     std::function<void(const std::string&)> onFailure_;
     std::function<void()> onExit_;
     std::function<void()> onChange_;
+    std::function<void(bool)> onBusy_;
     bool unloaded_ = false;
     bool failed_ = false;
 };
