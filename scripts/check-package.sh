@@ -80,6 +80,23 @@ root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "desktop entries do not validate"
 
+# Which program is which: the two menu entries say different things, and
+# each program's AppStream description and manual page name the other one,
+# the page in a section of its own, beside the table of the captions.
+[ "$(sed -n 's/^Comment=//p' "$root"/usr/share/applications/*.desktop | sort -u | wc -l)" -eq 2 ] ||
+  fail "the two menu entries have the same Comment"
+for program in px9tester9x px9tester; do
+  other=px9tester9x
+  [ "$program" = px9tester9x ] && other=px9tester
+  grep -qF "($other)" "$root/usr/share/metainfo/com.example.kestrova.$program.metainfo.xml" ||
+    fail "$program's AppStream description does not say when to use $other"
+  page=$(zcat "$root/usr/share/man/man1/$program.1.gz")
+  for section in 'WHICH PROGRAM TO USE' CAPTIONS ENVIRONMENT; do
+    grep -qx "\.SH $section" <<<"$page" || fail "$program.1 has no section $section"
+  done
+  grep -qF "$other" <<<"$page" || fail "$program.1 does not name $other"
+done
+
 # Installed programs must find their libraries in the system, not in this
 # build or source tree (CMake drops the build RPATH on install).
 for program in "$root"/usr/bin/*; do

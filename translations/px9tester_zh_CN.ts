@@ -393,8 +393,9 @@
         <translation>本机没有串口 %1（即本程序中的 COM%2）。本程序只能使用本机的前四个串口 /dev/ttyS0 至 /dev/ttyS3；打印机接在 USB 适配器或其他设备上时，请使用“KestrovaPX9打印机测试程序”（px9tester9x）。</translation>
     </message>
     <message>
-        <source>You may not write to this device.</source>
-        <translation>您无权写入该设备。</translation>
+        <source>You may not write to this device. %1</source>
+        <extracomment>%1: who may write to the device and how to join them.</extracomment>
+        <translation>您无权写入该设备。%1</translation>
     </message>
 </context>
 <context>

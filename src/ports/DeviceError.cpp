@@ -313,6 +313,7 @@ std::string writeAccessProblem(const std::string& hostPath)
     // The real user's rights, which are the program's: it is not set-id.
     if (::access(hostPath.c_str(), W_OK) == 0 || errno != EACCES)
         return {};
-    return translate("DeviceError", "You may not write to this device.") + " "
-        + permissionHint(HostDevice{{}, hostPath, PortKind::Serial, {}, std::nullopt});
+    //: %1: who may write to the device and how to join them.
+    return withArgs(translate("DeviceError", "You may not write to this device. %1"),
+                    {permissionHint(HostDevice{{}, hostPath, PortKind::Serial, {}, std::nullopt})});
 }
