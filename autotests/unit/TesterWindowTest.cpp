@@ -347,8 +347,13 @@ TEST_P(TesterWindowTest, TheEditFieldMenuConnectsTheNameAboveQtsOwnEntries)
 // same menu.
 TEST_P(TesterWindowTest, TheWholeListOffersTheConnectMenu)
 {
-    for (const char* name : {"Port", "LPort"}) {
-        click(name == std::string("Port") ? "Option1" : "Option2");
+    const struct {
+        const char* list;
+        const char* option;
+        std::string title;
+    } lists[] = {{"Port", "Option1", "Connect COM1 to"}, {"LPort", "Option2", "Connect LPT1 to"}};
+    for (const auto& [name, option, expected] : lists) {
+        click(option);
         auto* list = widget<QComboBox>(name);
         const QPoint arrow(list->width() - 4, list->height() / 2);
         ASSERT_EQ(list->childAt(arrow), nullptr) << "the arrow is the list's own, not its edit field's";
@@ -362,8 +367,7 @@ TEST_P(TesterWindowTest, TheWholeListOffersTheConnectMenu)
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, arrow, list->mapToGlobal(arrow));
         QApplication::sendEvent(list, &rightClick);
         QCoreApplication::processEvents();
-        EXPECT_EQ(title.toStdString(), std::string("Connect ") + (name == std::string("Port") ? "COM1" : "LPT1") + " to")
-            << name;
+        EXPECT_EQ(title.toStdString(), expected) << name;
     }
 }
 
