@@ -65,25 +65,29 @@ TEST(OtherDevicePicker, ConnectsACharacterDeviceOrFifoAndRefusesAnythingElse)
     EXPECT_EQ(guide.connections[0], (RecordingPortGuide::Connection{PortList::Serial, "COM3", fifo.path().string()}));
 }
 
+// A pseudo-terminal of the test's own stands for a serial port; the dialog
+// then lists /dev/pts, never the machine's own ports.
 TEST(OtherDevicePicker, ACharacterDeviceIsTaken)
 {
+    const PseudoTerminal pty;
     RecordingPortGuide guide;
     WindowModel model;
     model.attachPortGuide(&guide);
     model.editText(model.LPort, "LPT2");
-    onModal([](QWidget* modal) {
+    onModal([&pty](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(QStringLiteral("/dev/null"));
+        dialog->selectFile(QString::fromStdString(pty.slavePath()));
         static_cast<QDialog*>(dialog)->accept();  // as the Open button does
     });
-    pickOtherDevice(model, model.LPort, nullptr);
+    pickOtherDevice(model, model.LPort, nullptr, QStringLiteral("/dev/pts"));
     ASSERT_EQ(guide.connections.size(), 1u);
-    EXPECT_EQ(guide.connections[0], (RecordingPortGuide::Connection{PortList::Parallel, "LPT2", "/dev/null"}));
+    EXPECT_EQ(guide.connections[0], (RecordingPortGuide::Connection{PortList::Parallel, "LPT2", pty.slavePath()}));
 }
 
 TEST(OtherDevicePicker, CancellingConnectsNothing)
 {
+    ScratchConfigHome scratch;
     RecordingPortGuide guide;
     WindowModel model;
     model.attachPortGuide(&guide);
@@ -91,7 +95,7 @@ TEST(OtherDevicePicker, CancellingConnectsNothing)
         ASSERT_NE(modal, nullptr);
         qobject_cast<QDialog*>(modal)->reject();
     });
-    pickOtherDevice(model, model.Port, nullptr);
+    pickOtherDevice(model, model.Port, nullptr, QString::fromStdString(scratch.path().string()));
     EXPECT_TRUE(guide.connections.empty());
 }
 
