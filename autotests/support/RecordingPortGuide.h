@@ -20,6 +20,8 @@ public:
 
     std::string describe(PortList list, const std::string& text) const override
     {
+        if (!description.empty())
+            return description;
         return (list == PortList::Serial ? "serial " : "parallel ") + text + " after "
             + std::to_string(connections.size()) + " connections";
     }
@@ -42,4 +44,5 @@ public:
 
     mutable std::vector<Connection> connections;
     std::string refusedTarget = "/dev/refused";  // connecting to it fails
+    std::string description;  // when set, every description
 };

@@ -58,6 +58,9 @@ std::string PortDirections::describe(PortList list, const std::string& text) con
     if (!isNetworkPrinter(device.hostPath)) {
         const PathReport report = discovery_.describe(device.hostPath);
         route = report.present ? withDescription(route, report.description) : withProblem(route, report.description);
+        // Said before the click, which would end the program with it.
+        if (const std::string problem = report.present ? writeAccessProblem(device.hostPath) : ""; !problem.empty())
+            route += "\n" + problem;
     }
     if (!canBeConnected(list))
         route += "\n"

@@ -233,16 +233,19 @@ void WindowModel::runAction(const char* failedTitle, const Action& action)
 {
     if (failed_ || unloaded_)
         return;
+    busy(true);
     try {
         if (action)
             action(*this);
     } catch (const std::exception& failure) {
+        busy(false);
         failed_ = true;
         changed();
         if (onFailure_)
             onFailure_(translate("WindowModel", failedTitle) + "\n\n" + failure.what());
         return;
     }
+    busy(false);
     changed();
 }
 
@@ -253,6 +256,12 @@ void WindowModel::unload()
     unloaded_ = true;
     if (onExit_)
         onExit_();
+}
+
+void WindowModel::busy(bool running)
+{
+    if (onBusy_)
+        onBusy_(running);
 }
 
 void WindowModel::changed()

@@ -56,6 +56,9 @@ public:
     // The notice handler shows a message and the program goes on: a port
     // name that could not be connected is the operator's to retry.
     void setNoticeHandler(std::function<void(const std::string&)> handler) { onNotice_ = std::move(handler); }
+    // Told true when an action starts and false when it ends, before its
+    // failure is reported, so that the screen can look busy while it runs.
+    void setBusyHandler(std::function<void(bool)> handler) { onBusy_ = std::move(handler); }
 
     // The seven events.
     void load();
@@ -98,6 +101,7 @@ private:
     void runAction(const char* failedTitle, const Action& action);
     void unload();
     void changed();
+    void busy(bool running);
     void describePort(PortList kind);  // the tooltips of Port and Option1, or of LPort and Option2
     PortList kindOf(const Control& list) const { return &list == &Port ? PortList::Serial : PortList::Parallel; }
 
@@ -107,6 +111,7 @@ private:
     std::function<void(const std::string&)> onNotice_;
     std::function<void()> onExit_;
     std::function<void()> onChange_;
+    std::function<void(bool)> onBusy_;
     bool unloaded_ = false;
     bool failed_ = false;
 };

@@ -1,5 +1,6 @@
 #include "PortMenu.h"
 
+#include "OtherDevicePicker.h"
 #include "WindowModel.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,8 @@ void showPortMenu(WindowModel& model, const Control& list, QLineEdit* edit, cons
         if (offer.devices.empty())
             connectTo->addAction(QCoreApplication::translate("PortMenu", "(no device found)"))->setEnabled(false);
         connectTo->addSeparator();
+        connectTo->addAction(QCoreApplication::translate("PortMenu", "Other device..."),
+                             [&model, &list, edit] { pickOtherDevice(model, list, edit->window()); });
         connectTo->addAction(QCoreApplication::translate("PortMenu", "Network printer..."),
                              [&model, &list, edit] { askForNetworkPrinter(model, list, edit->window()); });
         connectTo->addAction(QCoreApplication::translate("PortMenu", "Default device"),
