@@ -3,6 +3,7 @@
 // devices, and it records every connection asked of it; one target it refuses.
 #pragma once
 
+#include "DeviceNode.h"
 #include "Failure.h"
 #include "NetworkPrinter.h"
 #include "PortGuide.h"
@@ -41,6 +42,8 @@ public:
     {
         return networkPrinterLink(host, port);
     }
+
+    std::string notADeviceReason(const std::string& path) const override { return ::notADeviceReason(path); }
 
     mutable std::vector<Connection> connections;
     std::string refusedTarget = "/dev/refused";  // connecting to it fails

@@ -2,6 +2,7 @@
 
 #include "DeviceError.h"
 #include "DeviceFolder.h"
+#include "DeviceNode.h"
 #include "NetworkPrinter.h"
 #include "PortTarget.h"
 #include "Translation.h"
@@ -108,4 +109,9 @@ void PortDirections::connect(PortList list, const std::string& text, const std::
 std::string PortDirections::networkPrinterTarget(const std::string& host, int port) const
 {
     return networkPrinterLink(host, port);
+}
+
+std::string PortDirections::notADeviceReason(const std::string& path) const
+{
+    return ::notADeviceReason(path);
 }

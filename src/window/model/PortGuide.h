@@ -31,4 +31,7 @@ public:
     virtual void connect(PortList list, const std::string& text, const std::string& target) const = 0;
     // What a name is connected to for a printer on the network at host and port.
     virtual std::string networkPrinterTarget(const std::string& host, int port) const = 0;
+    // Empty when a path the operator picked ("Other device...") can stand
+    // for a port; otherwise why not, in the operator's language.
+    virtual std::string notADeviceReason(const std::string& path) const = 0;
 };

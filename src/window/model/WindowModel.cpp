@@ -166,6 +166,11 @@ void WindowModel::connectNetworkPrinter(const Control& list, const std::string& 
         connectPort(list, portGuide_->networkPrinterTarget(host, port));
 }
 
+std::string WindowModel::notADeviceReason(const std::string& path) const
+{
+    return portGuide_ ? portGuide_->notADeviceReason(path) : std::string();
+}
+
 // The option button of a list tells where the list's text leads, as the
 // list does. Only the list that changed is looked up again: a description
 // checks the device-name folder and reads sysfs.

@@ -81,6 +81,8 @@ public:
     ConnectMenu connectMenu(const Control& list) const;
     void connectPort(const Control& list, const std::string& target);
     void connectNetworkPrinter(const Control& list, const std::string& host, int port);
+    // Why a path the operator picked cannot be connected; empty when it can.
+    std::string notADeviceReason(const std::string& path) const;
 
     // Every control that holds state or takes clicks, once.
     static std::span<const ControlEntry> controls();

@@ -1,6 +1,5 @@
 #include "OtherDevicePicker.h"
 
-#include "DeviceNode.h"
 #include "WindowModel.h"
 
 #include <QCoreApplication>
@@ -14,7 +13,8 @@ namespace {
 // and asked about a choice before it closes.
 class DeviceDialog : public QFileDialog {
 public:
-    DeviceDialog(QWidget* parent, const QString& title, const QString& folder) : QFileDialog(parent, title, folder)
+    DeviceDialog(const WindowModel& model, QWidget* parent, const QString& title, const QString& folder)
+        : QFileDialog(parent, title, folder), model_(model)
     {
         setOption(QFileDialog::DontUseNativeDialog);
         setFileMode(QFileDialog::ExistingFile);
@@ -30,12 +30,15 @@ public:
             QFileDialog::accept();
             return;
         }
-        const std::string reason = notADeviceReason(chosen.toStdString());
+        const std::string reason = model_.notADeviceReason(chosen.toStdString());
         if (reason.empty())
             QFileDialog::accept();
         else
             QMessageBox::warning(this, windowTitle(), QString::fromStdString(reason));
     }
+
+private:
+    const WindowModel& model_;
 };
 
 } // namespace
@@ -44,7 +47,7 @@ void pickOtherDevice(WindowModel& model, const Control& list, QWidget* parent, c
 {
     const QString title =
         QCoreApplication::translate("OtherDevicePicker", "Device for %1").arg(QString::fromStdString(list.text));
-    DeviceDialog dialog(parent, title, startFolder);
+    DeviceDialog dialog(model, parent, title, startFolder);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         model.connectPort(list, dialog.selectedFiles().constFirst().toStdString());
 }
