@@ -12,6 +12,8 @@ case "$program" in
   *) echo "usage: $0 [px9tester9x|px9tester]" >&2; exit 2 ;;
 esac
 
-cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF >/dev/null
-cmake --build build --target "$program"
-exec "build/bin/$program"
+# A build folder of its own, without the tests: ./test.sh's build/ keeps its
+# configuration, so its test programs never fall behind the sources.
+cmake -S . -B build-run -G Ninja -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-run --target "$program"
+exec "build-run/bin/$program"

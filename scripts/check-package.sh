@@ -71,7 +71,7 @@ version=$(dpkg-deb -f "$deb" Version)
 [ "$version" = "$project_version" ] || fail "package version $version, project version $project_version"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for dependency in 'libqt6widgets6[a-z0-9]*' qt6-qpa-plugins 'fonts-noto-cjk \| fonts-wqy-microhei'; do
+for dependency in 'libqt6widgets6[a-z0-9]*' qt6-qpa-plugins qt6-translations-l10n 'fonts-noto-cjk \| fonts-wqy-microhei'; do
   grep -Eq "(^|, )$dependency( |,|\$)" <<<"$depends" || fail "Depends lacks $dependency"
 done
 
@@ -79,6 +79,23 @@ done
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "desktop entries do not validate"
+
+# Which program is which: the two menu entries say different things, and
+# each program's AppStream description and manual page name the other one,
+# the page in a section of its own, beside the table of the captions.
+[ "$(sed -n 's/^Comment=//p' "$root"/usr/share/applications/*.desktop | sort -u | wc -l)" -eq 2 ] ||
+  fail "the two menu entries have the same Comment"
+for program in px9tester9x px9tester; do
+  other=px9tester9x
+  [ "$program" = px9tester9x ] && other=px9tester
+  grep -qF "($other)" "$root/usr/share/metainfo/com.example.kestrova.$program.metainfo.xml" ||
+    fail "$program's AppStream description does not say when to use $other"
+  page=$(zcat "$root/usr/share/man/man1/$program.1.gz")
+  for section in 'WHICH PROGRAM TO USE' CAPTIONS ENVIRONMENT; do
+    grep -qx "\.SH $section" <<<"$page" || fail "$program.1 has no section $section"
+  done
+  grep -qF "$other" <<<"$page" || fail "$program.1 does not name $other"
+done
 
 # Installed programs must find their libraries in the system, not in this
 # build or source tree (CMake drops the build RPATH on install).

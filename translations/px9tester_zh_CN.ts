@@ -2,6 +2,177 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AccessibleTexts</name>
+    <message>
+        <source>Banner</source>
+        <translation>横幅</translation>
+    </message>
+    <message>
+        <source>The maker&apos;s banner picture.</source>
+        <translation>厂商的横幅图片。</translation>
+    </message>
+    <message>
+        <source>Printer port type</source>
+        <translation>打印机端口类型</translation>
+    </message>
+    <message>
+        <source>How the printer is attached: a serial or a parallel port.</source>
+        <translation>打印机的连接方式：串口或并口。</translation>
+    </message>
+    <message>
+        <source>Serial port</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>The tests use the serial port named in the list beside it.</source>
+        <translation>测试使用旁边列表中所选的串口。</translation>
+    </message>
+    <message>
+        <source>Parallel port</source>
+        <translation>并口</translation>
+    </message>
+    <message>
+        <source>The tests use the parallel port named in the list beside it.</source>
+        <translation>测试使用旁边列表中所选的并口。</translation>
+    </message>
+    <message>
+        <source>Serial port name</source>
+        <translation>串口名称</translation>
+    </message>
+    <message>
+        <source>COM1 to COM4. The tooltip says where the name leads; the context menu connects it to a device.</source>
+        <translation>COM1 至 COM4。工具提示说明该名称指向何处；右键菜单可将其连接到设备。</translation>
+    </message>
+    <message>
+        <source>Parallel port name</source>
+        <translation>并口名称</translation>
+    </message>
+    <message>
+        <source>LPT1 or LPT2. The tooltip says where the name leads; the context menu connects it to a device.</source>
+        <translation>LPT1 或 LPT2。工具提示说明该名称指向何处；右键菜单可将其连接到设备。</translation>
+    </message>
+    <message>
+        <source>Serial speed</source>
+        <translation>串口速率</translation>
+    </message>
+    <message>
+        <source>Bits per second of the serial port in the print test.</source>
+        <translation>打印测试时串口的波特率（位/秒）。</translation>
+    </message>
+    <message>
+        <source>Test print content</source>
+        <translation>测试打印内容</translation>
+    </message>
+    <message>
+        <source>The line the print test prints.</source>
+        <translation>打印测试所打印的文字行。</translation>
+    </message>
+    <message>
+        <source>Text to print</source>
+        <translation>要打印的文字</translation>
+    </message>
+    <message>
+        <source>The line the print test prints: choose one or type your own.</source>
+        <translation>打印测试所打印的文字行：可选择一项，也可自行输入。</translation>
+    </message>
+    <message>
+        <source>Multi-line continuous print control</source>
+        <translation>多行连续打印控制</translation>
+    </message>
+    <message>
+        <source>How many times the print test prints the line.</source>
+        <translation>打印测试打印该行的次数。</translation>
+    </message>
+    <message>
+        <source>Number of prints</source>
+        <translation>打印次数</translation>
+    </message>
+    <message>
+        <source>Caption of the list beside it.</source>
+        <translation>旁边列表的标题。</translation>
+    </message>
+    <message>
+        <source>Print test</source>
+        <translation>打印测试</translation>
+    </message>
+    <message>
+        <source>Prints the line the chosen number of times, then feeds the paper.</source>
+        <translation>按所选次数打印该行，然后走纸。</translation>
+    </message>
+    <message>
+        <source>Cash drawer test</source>
+        <translation>钱箱测试</translation>
+    </message>
+    <message>
+        <source>Opens the cash drawer through the printer.</source>
+        <translation>通过打印机打开钱箱。</translation>
+    </message>
+    <message>
+        <source>Open cash drawer</source>
+        <translation>开钱箱</translation>
+    </message>
+    <message>
+        <source>Makes the printer open its cash drawer and print a confirmation line.</source>
+        <translation>让打印机打开钱箱并打印一行确认文字。</translation>
+    </message>
+    <message>
+        <source>Handshake protocol</source>
+        <translation>握手协议</translation>
+    </message>
+    <message>
+        <source>How the printer may hold back data on the serial port.</source>
+        <translation>打印机在串口上暂停数据的方式。</translation>
+    </message>
+    <message>
+        <source>No handshake</source>
+        <translation>不握手</translation>
+    </message>
+    <message>
+        <source>Data is sent without waiting for the printer.</source>
+        <translation>发送数据时不等待打印机。</translation>
+    </message>
+    <message>
+        <source>RTS/CTS hardware handshake</source>
+        <translation>RTS/CTS 硬件握手</translation>
+    </message>
+    <message>
+        <source>The printer holds back data through the CTS line.</source>
+        <translation>打印机通过 CTS 线暂停数据。</translation>
+    </message>
+    <message>
+        <source>Telephone: %1</source>
+        <translation>联系电话：%1</translation>
+    </message>
+    <message>
+        <source>The maker&apos;s telephone number.</source>
+        <translation>厂商的电话号码。</translation>
+    </message>
+    <message>
+        <source>Fax: %1</source>
+        <translation>传真：%1</translation>
+    </message>
+    <message>
+        <source>The maker&apos;s fax number.</source>
+        <translation>厂商的传真号码。</translation>
+    </message>
+    <message>
+        <source>Web address: %1</source>
+        <translation>网址：%1</translation>
+    </message>
+    <message>
+        <source>The maker&apos;s web address.</source>
+        <translation>厂商的网址。</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Ends the program.</source>
+        <translation>结束本程序。</translation>
+    </message>
+</context>
+<context>
     <name>DeviceDiscovery</name>
     <message>
         <source>serial port</source>
@@ -77,6 +248,14 @@
         <extracomment>A device&apos;s path and what it is: &quot;/dev/ttyS0 (serial port)&quot;.</extracomment>
         <translation>%1（%2）</translation>
     </message>
+    <message>
+        <source>board serial port</source>
+        <translation>板载串口</translation>
+    </message>
+    <message>
+        <source>Bluetooth serial port</source>
+        <translation>蓝牙串口</translation>
+    </message>
 </context>
 <context>
     <name>DeviceError</name>
@@ -116,10 +295,6 @@
     <message>
         <source>user uid %1</source>
         <translation>用户 uid %1</translation>
-    </message>
-    <message>
-        <source>There is no serial port %1 on this machine (COM%2 in this program). This program reaches only the machine&apos;s first four serial ports, /dev/ttyS0 to /dev/ttyS3; for a printer on a USB adapter or another device, use px9tester9x.</source>
-        <translation>本机没有串口 %1（即本程序中的 COM%2）。本程序只能使用本机的前四个串口 /dev/ttyS0 至 /dev/ttyS3；打印机接在 USB 适配器或其他设备上时，请使用 px9tester9x。</translation>
     </message>
     <message>
         <source>A folder on the way to %1 may not be searched by you.</source>
@@ -277,6 +452,38 @@
         <source>The device-name folder %1 cannot be made: %3 names %2, which is not a folder (%4). Move it out of the way, or set %3 to a folder of yours.</source>
         <translation>无法建立设备名文件夹 %1：%3 指定的 %2 不是文件夹（%4）。请把它移开，或把 %3 设为您自己的文件夹。</translation>
     </message>
+    <message>
+        <source>There is no serial port %1 on this machine (COM%2 in this program). This program reaches only the machine&apos;s first four serial ports, /dev/ttyS0 to /dev/ttyS3; for a printer on a USB adapter or another device, use &quot;Kestrova PX9 Printer Tester&quot; (px9tester9x).</source>
+        <translation>本机没有串口 %1（即本程序中的 COM%2）。本程序只能使用本机的前四个串口 /dev/ttyS0 至 /dev/ttyS3；打印机接在 USB 适配器或其他设备上时，请使用“KestrovaPX9打印机测试程序”（px9tester9x）。</translation>
+    </message>
+    <message>
+        <source>You may not write to this device. %1</source>
+        <extracomment>%1: who may write to the device and how to join them.</extracomment>
+        <translation>您无权写入该设备。%1</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceNode</name>
+    <message>
+        <source>%1: %2.</source>
+        <extracomment>A path and the system&apos;s reason, such as &quot;No such file or directory&quot;.</extracomment>
+        <translation>%1：%2。</translation>
+    </message>
+    <message>
+        <source>%1 is not a device a printer can be reached through. Choose a character device, such as /dev/rfcomm0 or /dev/ttyAMA0, or a FIFO.</source>
+        <translation>%1 不是可以连接打印机的设备。请选择字符设备（例如 /dev/rfcomm0 或 /dev/ttyAMA0）或 FIFO。</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayCheck</name>
+    <message>
+        <source>neither DISPLAY nor WAYLAND_DISPLAY is set</source>
+        <translation>DISPLAY 和 WAYLAND_DISPLAY 均未设置</translation>
+    </message>
+    <message>
+        <source>%1 needs a graphical desktop and cannot reach one (%2). Start it from a desktop session.</source>
+        <translation>%1 需要图形桌面，但无法连接到图形桌面（%2）。请在桌面会话中启动它。</translation>
+    </message>
 </context>
 <context>
     <name>MSComm</name>
@@ -373,6 +580,13 @@
     </message>
 </context>
 <context>
+    <name>OtherDevicePicker</name>
+    <message>
+        <source>Device for %1</source>
+        <translation>%1 的设备</translation>
+    </message>
+</context>
+<context>
     <name>PortDirections</name>
     <message>
         <source>not a port name: the tests send nothing</source>
@@ -426,6 +640,10 @@
     <message>
         <source>(cannot connect: the device-name folder is not trusted)</source>
         <translation>（无法连接：设备名文件夹不受信任）</translation>
+    </message>
+    <message>
+        <source>Other device...</source>
+        <translation>其他设备...</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,8 @@
 // The failure rule as the operator meets it: a port that cannot be used
 // stops the cash drawer test with one message box titled with the
 // program's name; once it is dismissed the program ends with status 1, and
-// the same text is on stderr, naming the device and its host path.
+// the same text is on stderr, naming the port as the window does and where
+// it leads.
 #include "TesterSession.h"
 #include "TestRows.h"
 
@@ -20,6 +21,7 @@ struct FailureCase {
     const Build* build;
     std::string option;  // "Option1" serial (COM1), "Option2" parallel (LPT1)
     std::string entry;   // the device-name entry the choice reaches
+    std::string shown;   // how the text names the port, before the host path
     Port port;
     std::string reason;  // part of the system's reason or the hint
 };
@@ -61,7 +63,10 @@ TEST_P(FailureTest, ShowsMessageBoxThenExitsWithOne)
     ASSERT_NE(line, std::string::npos) << stderrText;
     EXPECT_TRUE(line == 0 || stderrText[line - 1] == '\n') << stderrText;
     const std::string failure = stderrText.substr(line);
-    for (const std::string& part : {test.entry, hostPath, test.reason})
+    // px9tester's COM1 is com5, which it points at /dev/ttyS0 (the pty
+    // stands there) whatever the test linked.
+    const std::string route = test.shown + (test.entry == "com5" ? "/dev/ttyS0" : hostPath);
+    for (const std::string& part : {route, test.reason})
         EXPECT_NE(failure.find(part), std::string::npos) << "\"" << part << "\" not in: " << failure;
     EXPECT_EQ(hexBytes(tty.readAvailable()), "");
 }
@@ -69,11 +74,13 @@ TEST_P(FailureTest, ShowsMessageBoxThenExitsWithOne)
 INSTANTIATE_TEST_SUITE_P(
     Ports, FailureTest,
     ::testing::Values(
-        FailureCase{"px9tester9x_MissingCom1", &px9tester9xBuild(), "Option1", "com1", Port::Missing,
+        FailureCase{"px9tester9x_MissingCom1", &px9tester9xBuild(), "Option1", "com1", "COM1 (", Port::Missing,
                     "No such file or directory"},
-        FailureCase{"px9tester9x_Com1InUse", &px9tester9xBuild(), "Option1", "com1", Port::HeldByAnotherProgram,
-                    "in use"},
-        FailureCase{"px9tester_MissingLpt1", &px9testerBuild(), "Option2", "lpt1", Port::Missing,
+        FailureCase{"px9tester9x_Com1InUse", &px9tester9xBuild(), "Option1", "com1", "COM1 (",
+                    Port::HeldByAnotherProgram, "in use"},
+        FailureCase{"px9tester_Com1InUse", &px9testerBuild(), "Option1", "com5", "COM1 (com5 \u2192 ",
+                    Port::HeldByAnotherProgram, "in use"},
+        FailureCase{"px9tester_MissingLpt1", &px9testerBuild(), "Option2", "lpt1", "LPT1 (", Port::Missing,
                     "No such file or directory"}),
     px9test::rowName);
 

@@ -34,7 +34,7 @@ TEST_F(OperatorLanguageTest, ChineseLocaleReportsAFailureInChinese)
     EXPECT_TRUE(tester.exitsWith(1));
     const std::string stderrText = tester.errorOutput();
     for (const std::string& part :
-         std::vector<std::string>{build.deliverable.name + ": 钱箱测试失败。\n\n无法打开 com1（" + missing + "）：",
+         std::vector<std::string>{build.deliverable.name + ": 钱箱测试失败。\n\n无法打开 COM1（" + missing + "）：",
           "请接上打印机，或将 COM1 连接到打印机所接的设备：在窗口中右键单击端口列表，选择“将 COM1 连接到”。"})
         EXPECT_NE(stderrText.find(part), std::string::npos) << "\"" << part << "\" not in: " << stderrText;
 }

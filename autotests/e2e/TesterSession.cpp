@@ -199,6 +199,13 @@ void TesterSession::rightClick(const std::string& control)
     desktop_.click(window_, x, y, 3);
 }
 
+void TesterSession::rightClickNearRightEdge(const std::string& control, int fromRight)
+{
+    const auto [x, y] = centreOf(build_.deliverable.layout, control);
+    const int halfWidth = twipsToPixels(build_.deliverable.layout.at(control).width) / 2;
+    desktop_.click(window_, x + halfWidth - fromRight, y, 3);
+}
+
 void TesterSession::typeInto(const std::string& control, const std::string& text)
 {
     click(control);

@@ -124,6 +124,9 @@ public:
     void click(const std::string& control);
     // A right-click on the centre of a control: its context menu.
     void rightClick(const std::string& control);
+    // A right-click fromRight pixels inside the control's right edge, such as
+    // on the arrow of a drop-down list.
+    void rightClickNearRightEdge(const std::string& control, int fromRight);
     // Replaces the text of an editable list as the operator does: click into
     // it, select everything, type.
     void typeInto(const std::string& control, const std::string& text);

@@ -16,8 +16,9 @@ inline const std::string kFtdiById = "serial/by-id/usb-FTDI_FT232R_USB_UART_A502
 // A machine with an FTDI adapter (ttyUSB0), an adapter whose sysfs folders
 // name no product (ttyUSB10), a CDC-ACM printer (ttyACM0), a real 8250 port
 // (ttyS0) beside phantom ones (ttyS1 of type 0, ttyS2 with no sysfs entry),
-// a parallel port (lp0) and two USB printers (usb/lp0 named by sysfs,
-// usb/lp1 not).
+// a board's UART (ttyAMA0), a Bluetooth serial link (rfcomm0, whose sysfs
+// device is a Bluetooth adapter with a product name of its own), a parallel
+// port (lp0) and two USB printers (usb/lp0 named by sysfs, usb/lp1 not).
 class FakeMachine {
 public:
     FakeMachine()
@@ -46,9 +47,12 @@ public:
         ttyDevice("ttyS1", "devices/platform/serial8250/tty/ttyS1");
         file(sys() / "class/tty/ttyS1/type", "0\n");
         ttyDevice("ttyUSB10", "devices/platform/adapter/ttyUSB10/tty/ttyUSB10", "../../../ttyUSB10");
+        ttyDevice("ttyAMA0", "devices/platform/soc/fe201000.serial/tty/ttyAMA0", "../../../fe201000.serial");
+        usbDevice(usb / "1-5", "Intel Corp.", "Bluetooth Radio");
+        ttyDevice("rfcomm0", usb / "1-5/1-5:1.0/bluetooth/hci0/hci0:11/tty/rfcomm0", "../../../hci0:11");
 
-        for (const char* node : {"ttyS0", "ttyS1", "ttyS2", "ttyUSB0", "ttyUSB10", "ttyACM0", "tty0", "ttyUSB0.old",
-                                 "lp0", "usb/lp0", "usb/lp1"})
+        for (const char* node : {"ttyS0", "ttyS1", "ttyS2", "ttyAMA0", "ttyUSB0", "ttyUSB10", "ttyACM0", "rfcomm0",
+                                 "tty0", "ttyUSB0.old", "rfcomm", "lp0", "usb/lp0", "usb/lp1"})
             file(dev() / node, "");
     }
     ~FakeMachine()

@@ -3,6 +3,7 @@
 // devices, and it records every connection asked of it; one target it refuses.
 #pragma once
 
+#include "DeviceNode.h"
 #include "Failure.h"
 #include "NetworkPrinter.h"
 #include "PortGuide.h"
@@ -20,6 +21,8 @@ public:
 
     std::string describe(PortList list, const std::string& text) const override
     {
+        if (!description.empty())
+            return description;
         return (list == PortList::Serial ? "serial " : "parallel ") + text + " after "
             + std::to_string(connections.size()) + " connections" + note;
     }
@@ -41,7 +44,9 @@ public:
 
     std::string note;  // added to every description: a change the window was not told of
     std::vector<ConnectChoice> devices{{"adapter (FT232R)", "/dev/ttyUSB0"}, {"printer", "/dev/usb/lp0"}};
+    std::string notADeviceReason(const std::string& path) const override { return ::notADeviceReason(path); }
 
     mutable std::vector<Connection> connections;
     std::string refusedTarget = "/dev/refused";  // connecting to it fails
+    std::string description;  // when set, every description
 };

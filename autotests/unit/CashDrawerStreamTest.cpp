@@ -117,7 +117,7 @@ TEST(CashDrawerFailureTest, AMissingDeviceIsReportedThroughTheWindow)
     window.clickOption1();
     window.editText(window.Port, "COM2");
     window.clickCommand1();
-    EXPECT_THAT(report, testing::StartsWith("Cash drawer test failed.\n\nCould not open com2 ("));
+    EXPECT_THAT(report, testing::StartsWith("Cash drawer test failed.\n\nCould not open COM2 ("));
     EXPECT_THAT(report, testing::HasSubstr("unplugged"));
 }
 

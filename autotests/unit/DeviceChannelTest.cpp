@@ -108,7 +108,7 @@ TEST_F(DeviceChannelTest, MissingDeviceSaysHowToLinkIt)
     EXPECT_EQ(failure.kind(), FailureKind::NotFound);
     EXPECT_EQ(failure.systemError(), std::errc::no_such_file_or_directory);
     const std::string text = failure.what();
-    EXPECT_THAT(text, HasSubstr("Could not open com2 (" + (scratch.path() / "no-such-adapter").string() + ")"));
+    EXPECT_THAT(text, HasSubstr("Could not open COM2 (" + (scratch.path() / "no-such-adapter").string() + ")"));
     EXPECT_THAT(text, HasSubstr("No such file or directory"));
     EXPECT_THAT(text, HasSubstr("choose \"Connect COM2 to\""));
 }
@@ -118,7 +118,7 @@ TEST_F(DeviceChannelTest, AliasWithoutEntryCannotBeOpened)
     const Failure failure = caughtFailure([&] { DeviceChannel::open(folder(), "com7"); });
     EXPECT_EQ(failure.kind(), FailureKind::NotFound);
     const std::string text = failure.what();
-    EXPECT_THAT(text, HasSubstr("com7 (" + (scratch.deviceFolder() / "com7").string() + ")"));
+    EXPECT_THAT(text, HasSubstr("COM3 (com7 \u2192 " + (scratch.deviceFolder() / "com7").string() + ")"));
 }
 
 // A port someone else holds: the holder's queued bytes, settings and
@@ -194,7 +194,7 @@ TEST_F(DeviceChannelTest, AReaderThatNeverReadsStallsWithinTheLimit)
     const Failure failure = caughtFailure([&] { channel.write(std::string(1 << 20, 'x')); });
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     EXPECT_EQ(failure.kind(), FailureKind::Stalled);
-    EXPECT_THAT(failure.what(), HasSubstr("Could not write to com1"));
+    EXPECT_THAT(failure.what(), HasSubstr("Could not write to COM1"));
     EXPECT_THAT(failure.what(), HasSubstr("accepted no data for 0.3 seconds"));  // the limit, as the operator reads it
 }
 
@@ -229,7 +229,7 @@ TEST_F(DeviceChannelTest, APseudoTerminalWhoseOtherSideWentAwayIsGone)
     pty.closeMaster();
     const Failure failure = caughtFailure([&] { channel.write("x"); });
     EXPECT_EQ(failure.kind(), FailureKind::DeviceGone);
-    EXPECT_THAT(failure.what(), HasSubstr("Could not write to com1"));
+    EXPECT_THAT(failure.what(), HasSubstr("Could not write to COM1"));
 }
 
 TEST_F(DeviceChannelTest, AFifoWhoseReaderWentAwayIsGone)
@@ -246,7 +246,7 @@ TEST_F(DeviceChannelTest, AFifoWithNoReaderCannotBeOpened)
     Fifo fifo(scratch.path() / "lp");
     fifo.closeReader();
     scratch.link("lpt1", fifo.path());
-    EXPECT_THAT(failureOf([&] { DeviceChannel::open(folder(), "lpt1:"); }), HasSubstr("Could not open lpt1 ("));
+    EXPECT_THAT(failureOf([&] { DeviceChannel::open(folder(), "lpt1:"); }), HasSubstr("Could not open LPT1 ("));
 }
 
 // /dev/full refuses every write with ENOSPC, as the lp driver does when the
@@ -257,7 +257,7 @@ TEST_F(DeviceChannelTest, APrinterOutOfPaperSaysSo)
     DeviceChannel channel = DeviceChannel::open(folder(), "lpt1:");
     const Failure failure = caughtFailure([&] { channel.write("x"); });
     EXPECT_EQ(failure.kind(), FailureKind::OutOfPaper);
-    EXPECT_THAT(failure.what(), HasSubstr("Could not write to lpt1 (/dev/full)"));
+    EXPECT_THAT(failure.what(), HasSubstr("Could not write to LPT1 (/dev/full)"));
 }
 
 // Permission is checked for real by a user who is not root: the test drops
@@ -284,7 +284,7 @@ TEST_F(DeviceChannelTest, APortTheUserMayNotOpenNamesTheGroup)
         }
         return std::string("opened");
     });
-    EXPECT_THAT(text, HasSubstr("Could not open com1 (" + closedDevice.string() + "): Permission denied"));
+    EXPECT_THAT(text, HasSubstr("Could not open COM1 (" + closedDevice.string() + "): Permission denied"));
     EXPECT_THAT(text, HasSubstr(runsAsRoot() ? "group \"dialout\"" : "may write to it"));
 }
 

@@ -35,9 +35,11 @@ TEST(DeviceDiscovery, ListsSerialPortsWithHardwareByTheirStableNames)
     const std::string dev = machine.dev().string();
     const std::vector<FoundDevice> expected{
         {dev + "/ttyS0", dev + "/ttyS0", "serial port", PortKind::Serial},
+        {dev + "/ttyAMA0", dev + "/ttyAMA0", "board serial port", PortKind::Serial},
         {dev + "/" + kFtdiById, dev + "/ttyUSB0", "FTDI FT232R USB UART", PortKind::Serial},
         {dev + "/ttyUSB10", dev + "/ttyUSB10", "USB serial adapter", PortKind::Serial},
         {dev + "/ttyACM0", dev + "/ttyACM0", "TM-T20III Receipt", PortKind::Serial},
+        {dev + "/rfcomm0", dev + "/rfcomm0", "Bluetooth serial port", PortKind::Serial},
     };
     EXPECT_EQ(machine.discovery().present(PortKind::Serial), expected);
 }
@@ -130,6 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
         DescribeCase{"AdapterWithoutProductName", "<dev>/ttyUSB10", {true, "USB serial adapter"}},
         DescribeCase{"AcmProductWithoutMaker", "<dev>/ttyACM0", {true, "TM-T20III Receipt"}},
         DescribeCase{"SerialPortWithUart", "<dev>/ttyS0", {true, "serial port"}},
+        DescribeCase{"BoardUart", "<dev>/ttyAMA0", {true, "board serial port"}},
+        DescribeCase{"BluetoothLinkNotNamedByItsAdapter", "<dev>/rfcomm0", {true, "Bluetooth serial port"}},
+        DescribeCase{"UnboundBluetoothLink", "<dev>/rfcomm1", {false, "not present"}},
         DescribeCase{"PhantomSerialPort", "<dev>/ttyS1", {false, "no serial hardware"}},
         DescribeCase{"SerialPortUnknownToSysfs", "<dev>/ttyS2", {false, "no serial hardware"}},
         DescribeCase{"MissingSerialNode", "<dev>/ttyS3", {false, "not present"}},

@@ -54,28 +54,32 @@ INSTANTIATE_TEST_SUITE_P(
     Errors, FailureText,
     testing::Values(
         MessageCase{"Missing", DeviceStep::Open, "com1", "/dev/ttyS0", ENOENT,
-                    {"Could not open com1 (/dev/ttyS0): No such file",
+                    {"Could not open COM1 (/dev/ttyS0): No such file",
                      "right-click the port list in the window and choose \"Connect COM1 to\"", "erial device"}},
-        MessageCase{"MissingPrinterIsNamedWithoutItsColon", DeviceStep::Open, "lpt2:", "/dev/lp1", ENOENT,
-                    {"Could not open lpt2 (/dev/lp1)", "choose \"Connect LPT2 to\"", "rinter"}},
+        MessageCase{"MissingPrinterIsNamedAsTheWindowNamesIt", DeviceStep::Open, "lpt2:", "/dev/lp1", ENOENT,
+                    {"Could not open LPT2 (/dev/lp1)", "choose \"Connect LPT2 to\"", "rinter"}},
+        // An alias is named as the serial port it stands for (px9tester's
+        // COM1-COM4); px9tester's own hint for it is SerialAliasHint's.
+        MessageCase{"MissingAliasPortIsNamedAsTheWindowNamesIt", DeviceStep::Open, "com7", "/dev/ttyS2", ENOENT,
+                    {"Could not open COM3 (com7 \u2192 /dev/ttyS2)"}},
         MessageCase{"NoUartBehindTheNode", DeviceStep::Open, "com2", "/dev/ttyS1", EIO,
                     {"no serial hardware behind /dev/ttyS1", "USB serial adapter",
                      "choose \"Connect COM2 to\"", "erial device"}},
         MessageCase{"LockedByAnother", DeviceStep::Lock, "com1", "/dev/ttyS0", EWOULDBLOCK,
-                    {"Could not open com1 (/dev/ttyS0)", "in use by another program"}},
+                    {"Could not open COM1 (/dev/ttyS0)", "in use by another program"}},
         MessageCase{"BusyOnOpen", DeviceStep::Open, "com1", "/dev/ttyS0", EBUSY, {"in use by another program"}},
         MessageCase{"NotASerialPort", DeviceStep::Configure, "com1", "/tmp/file", ENOTTY,
-                    {"Could not set up com1", "not a serial port"}},
+                    {"Could not set up COM1", "not a serial port"}},
         MessageCase{"OutOfPaper", DeviceStep::Write, "lpt1:", "/dev/lp0", ENOSPC,
-                    {"Could not write to lpt1 (/dev/lp0)", "out of paper"}},
+                    {"Could not write to LPT1 (/dev/lp0)", "out of paper"}},
         MessageCase{"GoneWhileWriting", DeviceStep::Write, "com1", "/dev/ttyUSB0", EIO,
                     {"Input/output error", "gone"}, {"no serial hardware"}},
         MessageCase{"NothingAttached", DeviceStep::Open, "lpt1:", "/dev/lp0", ENXIO, {"gone or nothing is attached"}},
         MessageCase{"Stalled", DeviceStep::Drain, "com1", "/dev/ttyS0", kStalledError,
-                    {"Could not finish sending to com1", "accepted no data for 10 seconds", "handshake"}},
+                    {"Could not finish sending to COM1", "accepted no data for 10 seconds", "handshake"}},
         // A printer on the network has no cable or handshake of the program's.
         MessageCase{"NetworkStall", DeviceStep::Drain, "lpt1:", "socket://192.0.2.7:9100", kStalledError,
-                    {"Could not finish sending to lpt1 (socket://192.0.2.7:9100)", "took no data for 10 seconds",
+                    {"Could not finish sending to LPT1 (socket://192.0.2.7:9100)", "took no data for 10 seconds",
                      "still on the network"},
                     {"cable", "handshake", "switched on"}},
         MessageCase{"NetworkReset", DeviceStep::Write, "com1", "socket://192.0.2.7:9100", ECONNRESET,
@@ -146,7 +150,7 @@ TEST_P(FolderText, SaysWhyAndHowToMendIt)
     HostDevice device = deviceAt("com5", kFolder + "/com5");
     device.folderProblem = c.problem;
     const std::string text = describeFolderProblem(device);
-    EXPECT_THAT(text, HasSubstr("Could not open com5 (" + kFolder + "/com5)"));
+    EXPECT_THAT(text, HasSubstr("Could not open COM1 (com5 \u2192 " + kFolder + "/com5)"));
     EXPECT_THAT(text, HasSubstr("device-name folder " + kFolder));
     for (const std::string& mention : c.mentions)
         EXPECT_THAT(text, HasSubstr(mention));

@@ -98,7 +98,7 @@ TEST(NetworkPrinter, AJobThePrinterDidNotReadIsAFailure)
         LoopbackPrinter::Reading reading;
         FailureKind kind;
         std::string mention;
-    } printers[] = {{LoopbackPrinter::Reading::Nothing, FailureKind::DeviceGone, "lpt1 (socket://127.0.0.1:"},
+    } printers[] = {{LoopbackPrinter::Reading::Nothing, FailureKind::DeviceGone, "LPT1 (socket://127.0.0.1:"},
                     {LoopbackPrinter::Reading::NeverCloses, FailureKind::Stalled, "0.5 seconds"}};
     for (const auto& each : printers) {
         for (int run = 0; run < (each.reading == LoopbackPrinter::Reading::Nothing ? 5 : 1); ++run) {
@@ -207,7 +207,7 @@ TEST_P(UnreachablePrinter, FailsBeforeAnyByteWithWhatToCheck)
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     EXPECT_EQ(failure.kind(), GetParam().kind);
     const std::string text = failure.what();
-    EXPECT_THAT(text, HasSubstr("lpt2 (" + address + ")"));
+    EXPECT_THAT(text, HasSubstr("LPT2 (" + address + ")"));
     for (const std::string& mention : GetParam().mentions)
         EXPECT_THAT(text, HasSubstr(mention));
 }
@@ -223,12 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
     Addresses, UnreachablePrinter,
     testing::Values(
         UnreachableCase{"Refused", [] { return "socket://127.0.0.1:" + std::to_string(closedLoopbackPort()); },
-                        FailureKind::NetworkUnreachable, {"Could not connect to lpt2", "Connection refused", "9100"}},
+                        FailureKind::NetworkUnreachable, {"Could not connect to LPT2", "Connection refused", "9100"}},
         UnreachableCase{"UnknownHost", [] { return std::string("socket://no-such-printer.invalid:9100"); },
-                        FailureKind::NetworkUnreachable, {"Could not connect to lpt2", "\"no-such-printer.invalid\" is not known", "IP address"}},
-        UnreachableCase{"NoAnswer", silentPrinter, FailureKind::NetworkUnreachable, {"Could not connect to lpt2", "did not answer within 0.3 seconds"}},
+                        FailureKind::NetworkUnreachable, {"Could not connect to LPT2", "\"no-such-printer.invalid\" is not known", "IP address"}},
+        UnreachableCase{"NoAnswer", silentPrinter, FailureKind::NetworkUnreachable, {"Could not connect to LPT2", "did not answer within 0.3 seconds"}},
         UnreachableCase{"NotAnAddress", [] { return std::string("socket://printer"); },
-                        FailureKind::Other, {"Could not open lpt2", "not of the form socket://HOST:PORT"}}),
+                        FailureKind::Other, {"Could not open LPT2", "not of the form socket://HOST:PORT"}}),
     px9test::rowName);
 
 // Looks a name up and tries its addresses with /etc/hosts, /etc/resolv.conf

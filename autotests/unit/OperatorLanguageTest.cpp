@@ -46,9 +46,9 @@ TEST_P(OperatorLanguageTest, FailureTextsFollowTheLocale)
 
     // A whole sentence around the name and path.
     EXPECT_EQ(describeDeviceFailure(DeviceStep::Open, HostDevice{"com2", "/dev/ttyUSB7", PortKind::Serial, "", std::nullopt}, EBUSY),
-              expected("无法打开 com2（/dev/ttyUSB7）：该端口正被其他程序占用。请关闭该程序（终端、调制解调器管理程序"
+              expected("无法打开 COM2（/dev/ttyUSB7）：该端口正被其他程序占用。请关闭该程序（终端、调制解调器管理程序"
                        "或打印后台程序）后重试。",
-                       "Could not open com2 (/dev/ttyUSB7): The port is in use by another program. Close the other "
+                       "Could not open COM2 (/dev/ttyUSB7): The port is in use by another program. Close the other "
                        "program (a terminal, a modem manager or a print spooler) and try again."));
 
     // Four places filled in, one of them twice in the translation's order; a
@@ -57,9 +57,9 @@ TEST_P(OperatorLanguageTest, FailureTextsFollowTheLocale)
     HostDevice device{"lpt1:", "/dev/lp0", PortKind::Parallel, folder, std::nullopt};
     device.folderProblem = FolderProblem{FolderProblem::Kind::WritableByOthers, folder, 0, 0777, 0, ""};
     const std::string text = describeFolderProblem(device);
-    EXPECT_THAT(text, StartsWith(expected("无法打开 lpt1（/dev/lp0）：设备名文件夹 " + folder + " 不可信：用户组或其他"
+    EXPECT_THAT(text, StartsWith(expected("无法打开 LPT1（/dev/lp0）：设备名文件夹 " + folder + " 不可信：用户组或其他"
                                           "用户可以写入 " + folder + "（权限 0777）。",
-                                          "Could not open lpt1 (/dev/lp0): The device-name folder " + folder
+                                          "Could not open LPT1 (/dev/lp0): The device-name folder " + folder
                                               + " is not trusted: group or others may write into " + folder
                                               + " (mode 0777).")));
     EXPECT_THAT(text, EndsWith(expected("：chmod go-w '" + folder + "'", ": chmod go-w '" + folder + "'")));
@@ -72,8 +72,8 @@ TEST_P(OperatorLanguageTest, FailureTextsFollowTheLocale)
         [](WindowModel&) { throwDeviceFailure(DeviceStep::Write, {"com1", "/dev/ttyS0", PortKind::Serial, "", std::nullopt}, ENOSPC); });
     model.clickOption1();
     model.clickCommand1();
-    EXPECT_EQ(report, expected("钱箱测试失败。\n\n无法写入 com1（/dev/ttyS0）：", "Cash drawer test failed.\n\nCould "
-                               "not write to com1 (/dev/ttyS0): ") + std::strerror(ENOSPC) + expected("。", "."));
+    EXPECT_EQ(report, expected("钱箱测试失败。\n\n无法写入 COM1（/dev/ttyS0）：", "Cash drawer test failed.\n\nCould "
+                               "not write to COM1 (/dev/ttyS0): ") + std::strerror(ENOSPC) + expected("。", "."));
 }
 
 TEST_P(OperatorLanguageTest, PortTooltipsAndMenuFollowTheLocale)

@@ -116,9 +116,9 @@ TEST_F(PortDirectionsTest, TheMenuOffersTheDevicesPresentByTheirStableNames)
     const ConnectMenu serial = directions(0).connectMenu(PortList::Serial, "COM2");
     EXPECT_EQ(serial.title, "Connect COM2 to");
     EXPECT_EQ(serial.defaultTarget, "/dev/ttyS1");
-    ASSERT_EQ(serial.devices.size(), 4u);
-    EXPECT_EQ(serial.devices[1].label, dev(kFtdiById) + " (FTDI FT232R USB UART)");
-    EXPECT_EQ(serial.devices[1].target, dev(kFtdiById));
+    ASSERT_EQ(serial.devices.size(), 6u);
+    EXPECT_EQ(serial.devices[2].label, dev(kFtdiById) + " (FTDI FT232R USB UART)");
+    EXPECT_EQ(serial.devices[2].target, dev(kFtdiById));
 
     const ConnectMenu parallel = directions(4).connectMenu(PortList::Parallel, "LPT2");
     EXPECT_EQ(parallel.title, "Connect LPT2 to");

@@ -53,9 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, SerialAliasHint,
     testing::Values(
         HintCase{"MissingAliasPort", "com7", "/dev/ttyS2", DeviceStep::Open, ENOENT,
-                 {"Could not open com7 (/dev/ttyS2): No such file or directory.",
+                 {"Could not open COM3 (com7 \u2192 /dev/ttyS2): No such file or directory.",
                   "no serial port /dev/ttyS2 on this machine (COM3 in this program)", "first four serial ports",
-                  "use px9tester9x"},
+                  "use \"Kestrova PX9 Printer Tester\" (px9tester9x)"},
                  {"Connect", kFolder}},
         HintCase{"NoUartBehindTheAliasNode", "com6", "/dev/ttyS1", DeviceStep::Open, EIO,
                  {"no serial port /dev/ttyS1", "first four serial ports"}, {"Connect"}},

@@ -147,7 +147,7 @@ TEST_F(SerialLinkOnPty, APortWithNothingBehindItCannotOpen)
 {
     const Failure failure = caughtFailure([&] { SerialLink::open(control, 6, Handshake::None, "9600"); });
     EXPECT_EQ(failure.kind(), FailureKind::NotFound);
-    EXPECT_THAT(failure.what(), HasSubstr("Could not open com6"));
+    EXPECT_THAT(failure.what(), HasSubstr("Could not open COM2 (com6 \u2192 "));
 }
 
 TEST_F(SerialLinkOnPty, SomethingOtherThanATtyIsNotASerialPort)

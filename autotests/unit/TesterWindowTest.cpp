@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 void PrintTo(const Deliverable& deliverable, std::ostream* out)
 {
@@ -67,6 +71,12 @@ protected:
     }
 
     void click(const std::string& name) { QTest::mouseClick(window.control(name), Qt::LeftButton); }
+
+    // A control's tooltip as the operator reads it.
+    std::string toolTipOf(const std::string& name)
+    {
+        return QTextDocumentFragment::fromHtml(window.control(name)->toolTip()).toPlainText().toStdString();
+    }
 
     RecordingPortGuide guide;
     WindowModel model;
@@ -233,9 +243,11 @@ TEST_P(TesterWindowTest, AFailureShowsOneCriticalBoxTitledWithTheProgramName)
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
+    const QCursor* cursorOverTheBox = nullptr;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
+        cursorOverTheBox = QApplication::overrideCursor();
         title = box->windowTitle();
         text = box->text();
         icon = box->icon();
@@ -247,19 +259,59 @@ TEST_P(TesterWindowTest, AFailureShowsOneCriticalBoxTitledWithTheProgramName)
     EXPECT_EQ(text.toStdString(), "Cash drawer test failed.\n\nCould not open com1 (/dev/ttyS0).");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(cursorOverTheBox, nullptr) << "the busy cursor ends before the failure shows";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(window.isVisible()) << "the program is ending";
     EXPECT_EQ(endStatuses, std::vector<int>{1});
 }
 
 TEST_P(TesterWindowTest, PortControlsShowWhereTheirTextLeads)
 {
-    EXPECT_EQ(window.control("Option1")->toolTip().toStdString(), "serial COM1 after 0 connections");
-    EXPECT_EQ(window.control("LPort")->toolTip().toStdString(), "parallel LPT1 after 0 connections");
+    EXPECT_EQ(toolTipOf("Option1"), "serial COM1 after 0 connections");
+    EXPECT_EQ(toolTipOf("LPort"), "parallel LPT1 after 0 connections");
     click("Option2");
     QTest::keyClick(widget<QComboBox>("LPort")->lineEdit(), Qt::Key_End);
     QTest::keyClick(widget<QComboBox>("LPort")->lineEdit(), Qt::Key_2);
-    EXPECT_EQ(window.control("LPort")->toolTip().toStdString(), "parallel LPT12 after 0 connections");
-    EXPECT_EQ(window.control("Option2")->toolTip().toStdString(), "parallel LPT12 after 0 connections");
+    EXPECT_EQ(toolTipOf("LPort"), "parallel LPT12 after 0 connections");
+    EXPECT_EQ(toolTipOf("Option2"), "parallel LPT12 after 0 connections");
+}
+
+// A long tooltip (px9tester's runs to about 940 pixels on one line) wraps at
+// a readable width, whatever the screen's width, and keeps its line breaks.
+TEST_P(TesterWindowTest, LongToolTipsWrap)
+{
+    const std::string sentence = "COM1 \u2192 com5 \u2192 /dev/ttyS0 (serial port) and a long explanation of why";
+    guide.description = sentence + " " + sentence + " " + sentence + "\nsecond line";
+    model.editText(model.Port, "COM2");
+    QWidget* port = window.control("Port");
+    EXPECT_EQ(toolTipOf("Port"), guide.description);
+    EXPECT_TRUE(Qt::mightBeRichText(port->toolTip())) << "Qt wraps only rich text at a readable width";
+    QToolTip::showText(port->mapToGlobal(QPoint(2, 2)), port->toolTip(), port);
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            tip = widget;
+    ASSERT_NE(tip, nullptr);
+    const int lineHeight = tip->fontMetrics().lineSpacing();
+    EXPECT_LE(tip->width(), 600) << "one line would be " << tip->fontMetrics().horizontalAdvance(
+                                        QString::fromStdString(guide.description)) << " pixels";
+    EXPECT_GE(tip->height(), 3 * lineHeight);
+    QToolTip::hideText();
+}
+
+// An action runs under the busy cursor, which is gone once it ends, also
+// before a failure is shown.
+TEST_P(TesterWindowTest, ActionsShowTheBusyCursorWhileTheyRun)
+{
+    std::optional<Qt::CursorShape> during;
+    model.attachPrintTest([&](WindowModel&) {
+        if (const QCursor* cursor = QApplication::overrideCursor())
+            during = cursor->shape();
+    });
+    click("Option1");
+    click("Command3");
+    EXPECT_EQ(during, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // The edit field's own menu, with the connect entries above Qt's: picking a
@@ -285,10 +337,39 @@ TEST_P(TesterWindowTest, TheEditFieldMenuConnectsTheNameAboveQtsOwnEntries)
     ASSERT_FALSE(entries.isEmpty());
     EXPECT_EQ(entries.first().toStdString(), "Connect COM1 to");
     EXPECT_TRUE(entries.last().contains("Select All")) << "Qt's own entries stay, below";
-    EXPECT_EQ(connectEntries, (QStringList{"adapter (FT232R)", "printer", "", "Network printer...", "Default device"}));
+    EXPECT_EQ(connectEntries, (QStringList{"adapter (FT232R)", "printer", "", "Other device...", "Network printer...",
+                                           "Default device"}));
     ASSERT_EQ(guide.connections.size(), 1u);
     EXPECT_EQ(guide.connections[0].target, "/dev/ttyUSB0");
-    EXPECT_EQ(window.control("Port")->toolTip().toStdString(), "serial COM1 after 1 connections");
+    EXPECT_EQ(toolTipOf("Port"), "serial COM1 after 1 connections");
+}
+
+// A right-click on the arrow of the list, not only on its text, opens the
+// same menu.
+TEST_P(TesterWindowTest, TheWholeListOffersTheConnectMenu)
+{
+    const struct {
+        const char* list;
+        const char* option;
+        std::string title;
+    } lists[] = {{"Port", "Option1", "Connect COM1 to"}, {"LPort", "Option2", "Connect LPT1 to"}};
+    for (const auto& [name, option, expected] : lists) {
+        click(option);
+        auto* list = widget<QComboBox>(name);
+        const QPoint arrow(list->width() - 4, list->height() / 2);
+        ASSERT_EQ(list->childAt(arrow), nullptr) << "the arrow is the list's own, not its edit field's";
+        QString title;
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                title = menu->actions().value(0)->text();
+                menu->close();
+            }
+        });
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, arrow, list->mapToGlobal(arrow));
+        QApplication::sendEvent(list, &rightClick);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(title.toStdString(), expected) << name;
+    }
 }
 
 // Device labels are shown as they are: "&" is no shortcut mark, a tab no

@@ -249,6 +249,29 @@ TEST(WindowModel, ChangesAreAnnouncedForTheScreen)
     EXPECT_GT(changes, afterLoad);
 }
 
+// The screen looks busy for as long as an action runs, and no longer: a
+// failure's report comes after the busy time has ended.
+TEST(WindowModel, ActionsRunBusyAndAFailureIsReportedAfterwards)
+{
+    WindowModel model;
+    std::vector<std::string> events;
+    model.setBusyHandler([&](bool running) { events.push_back(running ? "busy" : "idle"); });
+    model.setFailureHandler([&](const std::string&) { events.push_back("failure report"); });
+    model.attachLoad([&](WindowModel&) { events.push_back("load"); });
+    model.attachPrintTest([&](WindowModel&) { events.push_back("print"); });
+    model.attachCashDrawerTest([&](WindowModel&) {
+        events.push_back("drawer");
+        throw std::runtime_error("Could not open COM1 (/dev/ttyS0).");
+    });
+    model.load();
+    model.clickOption1();
+    model.clickCommand3();
+    model.clickCommand1();
+    model.clickCommand3();  // the program is ending: nothing runs, nothing looks busy
+    EXPECT_EQ(events, (std::vector<std::string>{"busy", "load", "idle", "busy", "print", "idle", "busy", "drawer",
+                                                "idle", "failure report"}));
+}
+
 // Each port control, and the option button that shows it, tells where its
 // text leads, from start-up on and whenever the text changes.
 TEST(WindowModel, PortControlsTellWhereTheirTextLeads)

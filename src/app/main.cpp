@@ -2,6 +2,7 @@
 // chooses the build: 0 for px9tester9x, 4 for px9tester.
 #include "ApplicationLook.h"
 #include "Deliverable.h"
+#include "DisplayCheck.h"
 #include "HeldPorts.h"
 #include "OperatorLanguage.h"
 #include "PrinterTests.h"
@@ -24,12 +25,14 @@ int main(int argc, char* argv[])
     // Ending by a signal in the middle of a test hands the port back first.
     releasePortsOnTerminatingSignals();
 
+    const Deliverable deliverable = deliverableForSerialOffset(PX9_SERIAL_OFFSET);
+    expectDisplay(deliverable.name);
     QApplication application(argc, argv);
+    displayReached();
     // The classic style draws a frame's caption on its top border, the look
     // the window's layout was drawn for.
     if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(classic);
-    const Deliverable deliverable = deliverableForSerialOffset(PX9_SERIAL_OFFSET);
     QApplication::setApplicationName(QString::fromStdString(deliverable.name));
     const OperatorLanguage language;
     setApplicationLook(QStringLiteral(PX9_DESKTOP_FILE_NAME));

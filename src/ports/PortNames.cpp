@@ -1,5 +1,7 @@
 #include "PortNames.h"
 
+#include "AliasTable.h"
+
 #include <cctype>
 
 namespace {
@@ -53,4 +55,12 @@ std::optional<int> defaultUnit(std::string_view deviceName)
 std::optional<int> rawSerialUnit(std::string_view rawTargetPath)
 {
     return numberAfter(rawTargetPath, "\\Device\\Serial", 0, 3);
+}
+
+std::optional<int> aliasUnit(std::string_view deviceName)
+{
+    for (const AliasEntry& alias : kAliasTable)
+        if (entryName(alias.name) == entryName(deviceName))
+            return rawSerialUnit(alias.rawTargetPath);
+    return std::nullopt;
 }

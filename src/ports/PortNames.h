@@ -8,6 +8,7 @@
 //   portKindOf(name)                        parallel for lptN, serial otherwise
 //   defaultUnit(name)                       com1-com4 -> serial unit 0-3, lpt1/lpt2 -> parallel unit 0/1
 //   rawSerialUnit("\Device\Serial2")        2 (units 0 to 3)
+//   aliasUnit("com6")                       1: the serial unit the alias table points an alias at
 #pragma once
 
 #include <optional>
@@ -24,3 +25,6 @@ PortKind portKindOf(std::string_view deviceName);
 std::optional<int> defaultUnit(std::string_view deviceName);
 
 std::optional<int> rawSerialUnit(std::string_view rawTargetPath);
+
+// Nothing for a name that is not an alias of the alias table.
+std::optional<int> aliasUnit(std::string_view deviceName);

@@ -2,6 +2,7 @@
 
 #include "DeviceError.h"
 #include "DeviceFolder.h"
+#include "DeviceNode.h"
 #include "NetworkPrinter.h"
 #include "PortTarget.h"
 #include "Translation.h"
@@ -56,6 +57,9 @@ std::string PortDirections::describe(PortList list, const std::string& text) con
     if (!isNetworkPrinter(device.hostPath)) {
         const PathReport report = discovery_.describe(device.hostPath);
         route = report.present ? withDescription(route, report.description) : withProblem(route, report.description);
+        // Said before the click, which would end the program with it.
+        if (const std::string problem = report.present ? writeAccessProblem(device.hostPath) : ""; !problem.empty())
+            route += "\n" + problem;
     }
     if (!canBeConnected(list))
         route += "\n"
@@ -96,4 +100,9 @@ void PortDirections::connect(PortList list, const std::string& text, const std::
 std::string PortDirections::networkPrinterTarget(const std::string& host, const std::string& port) const
 {
     return networkPrinterLinkFor(host, port);
+}
+
+std::string PortDirections::notADeviceReason(const std::string& path) const
+{
+    return ::notADeviceReason(path);
 }

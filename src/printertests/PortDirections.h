@@ -19,6 +19,7 @@ public:
     ConnectMenu connectMenu(PortList list, const std::string& text) const override;
     void connect(PortList list, const std::string& text, const std::string& target) const override;
     std::string networkPrinterTarget(const std::string& host, const std::string& port) const override;
+    std::string notADeviceReason(const std::string& path) const override;
 
 private:
     // The device name ("com7", "lpt1:") the text leads to, as the tests

@@ -30,8 +30,14 @@ struct Family {
 // The machine's own ports come first in every list.
 constexpr Family kFamilies[] = {
     {"ttyS", PortKind::Serial, "tty", QT_TRANSLATE_NOOP("DeviceDiscovery", "serial port"), true},
+    // A board's own UART (PL011, as on a Raspberry Pi): the node exists only
+    // when the UART does.
+    {"ttyAMA", PortKind::Serial, "", QT_TRANSLATE_NOOP("DeviceDiscovery", "board serial port"), false},
     {"ttyUSB", PortKind::Serial, "tty", QT_TRANSLATE_NOOP("DeviceDiscovery", "USB serial adapter"), false},
     {"ttyACM", PortKind::Serial, "tty", QT_TRANSLATE_NOOP("DeviceDiscovery", "USB serial adapter"), false},
+    // A Bluetooth serial link bound with rfcomm. Its sysfs device is the
+    // Bluetooth adapter, whose product name would mislead, so none is read.
+    {"rfcomm", PortKind::Serial, "", QT_TRANSLATE_NOOP("DeviceDiscovery", "Bluetooth serial port"), false},
     {"lp", PortKind::Parallel, "", QT_TRANSLATE_NOOP("DeviceDiscovery", "parallel port"), false},
     {"usb/lp", PortKind::Parallel, "usbmisc", QT_TRANSLATE_NOOP("DeviceDiscovery", "USB printer"), false},
 };

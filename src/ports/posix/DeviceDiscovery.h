@@ -3,7 +3,8 @@
 // device: opening a serial port can already toggle its lines.
 //
 //   present(kind)      the serial ports with hardware behind them (ttyS*,
-//                      ttyUSB*, ttyACM*) or the printers (lp*, usb/lp*), in
+//                      ttyAMA*, ttyUSB*, ttyACM*, rfcomm*) or the printers
+//                      (lp*, usb/lp*), in
 //                      a stable order: the machine's own first, then by number
 //   describe(hostPath) whether a host path reaches something and what it is
 #pragma once

@@ -14,7 +14,7 @@
 
 namespace {
 
-// %1 is the device name, %2 its host path.
+// %1 is the port as the window names it, %2 where it leads.
 std::string failedStepPattern(DeviceStep step)
 {
     switch (step) {
@@ -33,14 +33,17 @@ std::string failedStepPattern(DeviceStep step)
     return translate("DeviceError", "Could not use %1 (%2): ");
 }
 
-// "Could not open lpt2 (/dev/lp1): ": the name as the operator knows it,
-// without the colon of "lpt2:", and the host path it reached.
+// "Could not open LPT2 (/dev/lp1): ", "Could not open COM2 (com6 → /dev/ttyS1): ":
+// the port as the window names it and where it leads, as the port's tooltip
+// says it. An alias of the alias table (px9tester's COM1-COM4 are com5-com8)
+// is named as the serial port it stands for, a step of its own.
 std::string failedStep(DeviceStep step, const HostDevice& device)
 {
-    std::string name = device.name;
-    if (name.ends_with(':'))
-        name.pop_back();
-    return withArgs(failedStepPattern(step), {name, device.hostPath});
+    const auto unit = aliasUnit(device.name);
+    if (!unit)
+        return withArgs(failedStepPattern(step), {portName(device.name), device.hostPath});
+    return withArgs(failedStepPattern(step), {"COM" + std::to_string(*unit + 1),
+                                              entryName(device.name) + " \u2192 " + device.hostPath});
 }
 
 // A reason closes its sentence after the failed step: the system's own
@@ -407,4 +410,14 @@ void throwDeviceProblem(FailureKind kind, DeviceStep step, const HostDevice& dev
                         const std::string& hint)
 {
     throw Failure(kind, failedStep(step, device) + reasonSentence(reason) + (hint.empty() ? "" : "\n" + hint));
+}
+
+std::string writeAccessProblem(const std::string& hostPath)
+{
+    // The real user's rights, which are the program's: it is not set-id.
+    if (::access(hostPath.c_str(), W_OK) == 0 || errno != EACCES)
+        return {};
+    //: %1: who may write to the device and how to join them.
+    return withArgs(translate("DeviceError", "You may not write to this device. %1"),
+                    {permissionHint(HostDevice{{}, hostPath, PortKind::Serial, {}, std::nullopt})});
 }

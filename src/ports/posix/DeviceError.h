@@ -44,3 +44,8 @@ Failure linkFailure(const HostDevice& device, const std::string& target, int err
 // A failure that has no error number, such as a setting the port did not take.
 [[noreturn]] void throwDeviceProblem(FailureKind kind, DeviceStep step, const HostDevice& device,
                                      const std::string& reason, const std::string& hint = {});
+
+// Empty when this user may write to the device at hostPath (or when that
+// cannot be told without opening it); otherwise says so and how to get the
+// right, naming the group to join, for the port's tooltip before any click.
+std::string writeAccessProblem(const std::string& hostPath);

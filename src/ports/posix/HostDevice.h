@@ -43,7 +43,7 @@ struct HostDevice {
     // opened is looked up in that very folder, not found again by its path.
     // openPath is then relative to it (the entry itself, or a relative
     // link's text); empty: hostPath is opened as it stands.
-    std::shared_ptr<const int> folderDescriptor;
-    std::string openPath;
+    std::shared_ptr<const int> folderDescriptor = {};
+    std::string openPath = {};
     bool entryItself = false;  // openPath is the entry, which was no link: not followed
 };

@@ -34,4 +34,7 @@ public:
     // port as the operator typed them; a Failure says why they cannot be
     // taken (checked as the open would read the link).
     virtual std::string networkPrinterTarget(const std::string& host, const std::string& port) const = 0;
+    // Empty when a path the operator picked ("Other device...") can stand
+    // for a port; otherwise why not, in the operator's language.
+    virtual std::string notADeviceReason(const std::string& path) const = 0;
 };

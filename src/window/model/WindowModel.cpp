@@ -184,6 +184,11 @@ bool WindowModel::connectNetworkPrinter(const Control& list, const std::string& 
     return true;
 }
 
+std::string WindowModel::notADeviceReason(const std::string& path) const
+{
+    return portGuide_ ? portGuide_->notADeviceReason(path) : std::string();
+}
+
 // The option button of a list tells where the list's text leads, as the
 // list does. Only the list that changed is looked up again: a description
 // checks the device-name folder and reads sysfs.
@@ -251,16 +256,19 @@ void WindowModel::runAction(const char* failedTitle, const Action& action)
 {
     if (failed_ || unloaded_)
         return;
+    busy(true);
     try {
         if (action)
             action(*this);
     } catch (const std::exception& failure) {
+        busy(false);
         failed_ = true;
         changed();
         if (onFailure_)
             onFailure_(translate("WindowModel", failedTitle) + "\n\n" + failure.what());
         return;
     }
+    busy(false);
     changed();
 }
 
@@ -271,6 +279,12 @@ void WindowModel::unload()
     unloaded_ = true;
     if (onExit_)
         onExit_();
+}
+
+void WindowModel::busy(bool running)
+{
+    if (onBusy_)
+        onBusy_(running);
 }
 
 void WindowModel::changed()

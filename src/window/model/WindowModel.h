@@ -58,6 +58,9 @@ public:
     // be connected, a network printer's host or port that cannot be taken)
     // is the operator's to retry.
     void setNoticeHandler(std::function<void(const std::string&)> handler) { onNotice_ = std::move(handler); }
+    // Told true when an action starts and false when it ends, before its
+    // failure is reported, so that the screen can look busy while it runs.
+    void setBusyHandler(std::function<void(bool)> handler) { onBusy_ = std::move(handler); }
 
     // The seven events.
     void load();
@@ -87,6 +90,8 @@ public:
     // taken (the notice handler was told why); true once the connect was
     // tried, its failure, if any, told as for connectPort.
     bool connectNetworkPrinter(const Control& list, const std::string& host, const std::string& port);
+    // Why a path the operator picked cannot be connected; empty when it can.
+    std::string notADeviceReason(const std::string& path) const;
 
     // Every control that holds state or takes clicks, once.
     static std::span<const ControlEntry> controls();
@@ -107,6 +112,7 @@ private:
     void runAction(const char* failedTitle, const Action& action);
     void unload();
     void changed();
+    void busy(bool running);
     void describePort(PortList kind);  // the tooltips of Port and Option1, or of LPort and Option2
     PortList kindOf(const Control& list) const { return &list == &Port ? PortList::Serial : PortList::Parallel; }
 
@@ -116,6 +122,7 @@ private:
     std::function<void(const std::string&)> onNotice_;
     std::function<void()> onExit_;
     std::function<void()> onChange_;
+    std::function<void(bool)> onBusy_;
     bool unloaded_ = false;
     bool failed_ = false;
 };

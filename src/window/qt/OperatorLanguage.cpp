@@ -3,6 +3,7 @@
 #include "Translation.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 
 OperatorLanguage::OperatorLanguage(const QLocale& locale)
 {
@@ -10,6 +11,10 @@ OperatorLanguage::OperatorLanguage(const QLocale& locale)
     if (locale.language() != QLocale::Chinese || !translator_.load(QStringLiteral(":/i18n/px9tester_zh_CN.qm")))
         return;
     QCoreApplication::installTranslator(&translator_);
+    // Without Qt's translation (a machine without the package) its own few
+    // texts stay English; everything else is still translated.
+    if (qtTranslator_.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslator_);
     setTranslator([](const char* context, const char* sourceText) {
         return QCoreApplication::translate(context, sourceText).toStdString();
     });
@@ -21,5 +26,6 @@ OperatorLanguage::~OperatorLanguage()
     if (!translated_)
         return;
     setTranslator({});
+    QCoreApplication::removeTranslator(&qtTranslator_);
     QCoreApplication::removeTranslator(&translator_);
 }

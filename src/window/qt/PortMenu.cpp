@@ -1,5 +1,6 @@
 #include "PortMenu.h"
 
+#include "OtherDevicePicker.h"
 #include "WindowModel.h"
 
 #include <QCoreApplication>
@@ -61,7 +62,7 @@ void askForNetworkPrinter(WindowModel& model, const Control& list, QWidget* pare
     dialog.exec();
 }
 
-// The devices present, "Network printer..." and "Default device".
+// The devices present, "Other device...", "Network printer..." and "Default device".
 void addConnectEntries(WindowModel& model, const Control& list, QLineEdit* edit, const ConnectMenu& offer,
                        QMenu* connectTo)
 {
@@ -72,6 +73,8 @@ void addConnectEntries(WindowModel& model, const Control& list, QLineEdit* edit,
     if (offer.devices.empty())
         connectTo->addAction(QCoreApplication::translate("PortMenu", "(no device found)"))->setEnabled(false);
     connectTo->addSeparator();
+    connectTo->addAction(QCoreApplication::translate("PortMenu", "Other device..."),
+                         [&model, &list, edit] { pickOtherDevice(model, list, edit->window()); });
     connectTo->addAction(QCoreApplication::translate("PortMenu", "Network printer..."),
                          [&model, &list, edit] { askForNetworkPrinter(model, list, edit->window()); });
     connectTo->addAction(QCoreApplication::translate("PortMenu", "Default device"),

@@ -1,6 +1,8 @@
 #include "TesterWindow.h"
 
+#include "AccessibleTexts.h"
 #include "Banner.h"
+#include "BusyCursor.h"
 #include "PortMenu.h"
 
 #include <QCloseEvent>
@@ -11,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <cstdio>
 #include <stdexcept>
 
@@ -19,6 +22,13 @@ namespace {
 QString qt(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// As rich text, which Qt wraps at a readable width; plain text runs on in
+// one line up to half the screen's width.
+QString wrappingToolTip(const std::string& text)
+{
+    return text.empty() ? QString() : Qt::convertFromPlainText(qt(text), Qt::WhiteSpaceNormal);
 }
 
 // The model's event for a click on an option or button of the layout.
@@ -48,6 +58,7 @@ TesterWindow::TesterWindow(WindowModel& model, const Deliverable& deliverable)
     });
     model_.setFailureHandler([this](const std::string& message) { showFailure(message); });
     model_.setNoticeHandler([this](const std::string& message) { showNotice(message); });
+    model_.setBusyHandler(showBusyCursor);
     refresh();
     control("Prin")->setFocus();
 }
@@ -69,6 +80,9 @@ void TesterWindow::place(QWidget* widget, const Placement& placement)
     widget->setGeometry(twipsToPixels(placement.left), twipsToPixels(placement.top),
                         twipsToPixels(placement.width), twipsToPixels(placement.height));
     widget->setObjectName(qt(placement.name));
+    const AccessibleText accessible = accessibleTextOf(placement);
+    widget->setAccessibleName(accessible.name);
+    widget->setAccessibleDescription(accessible.description);
     widgets_[placement.name] = widget;
 }
 
@@ -138,10 +152,14 @@ QComboBox* TesterWindow::addList(Control& state)
             model_.editText(state, text.toStdString());
     });
     if (&state == &model_.Port || &state == &model_.LPort) {
+        // Wherever the operator right-clicks on the control, its arrow included.
         QLineEdit* edit = list->lineEdit();
-        edit->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(edit, &QLineEdit::customContextMenuRequested, this,
-                [this, &state, edit](const QPoint& at) { showPortMenu(model_, state, edit, at); });
+        for (QWidget* area : {static_cast<QWidget*>(edit), static_cast<QWidget*>(list)}) {
+            area->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(area, &QWidget::customContextMenuRequested, this, [this, &state, edit, area](const QPoint& at) {
+                showPortMenu(model_, state, edit, edit->mapFromGlobal(area->mapToGlobal(at)));
+            });
+        }
     }
     return list;
 }
@@ -190,7 +208,7 @@ void TesterWindow::refresh()
     for (const auto& [widget, state] : shown_) {
         widget->setVisible(state->shown);
         widget->setEnabled(state->enabled);
-        widget->setToolTip(qt(state->toolTip));
+        widget->setToolTip(wrappingToolTip(state->toolTip));
         if (auto* option = qobject_cast<QRadioButton*>(widget))
             option->setChecked(state->selected);
         if (auto* list = qobject_cast<QComboBox*>(widget); list && list->currentText() != qt(state->text))
