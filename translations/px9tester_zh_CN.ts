@@ -405,4 +405,44 @@
         <translation>打印测试失败。</translation>
     </message>
 </context>
+<context>
+    <name>WindowsPortDirections</name>
+    <message>
+        <source>This program points COM5 to COM8 at \Device\Serial0 to \Device\Serial3 at start-up and at every print test, so it reaches only the computer&apos;s first four serial ports; px9tester9x reaches any port numbered COM1 to COM4.</source>
+        <translation>本程序在启动时和每次打印测试时都会把 COM5 至 COM8 指向 \Device\Serial0 至 \Device\Serial3，因此只能使用本机的前四个串口；px9tester9x 可以使用任何编号为 COM1 至 COM4 的端口。</translation>
+    </message>
+    <message>
+        <source>no serial port of this computer is there</source>
+        <translation>本机没有这个串口</translation>
+    </message>
+    <message>
+        <source>%1 is not defined now; every print test defines it again</source>
+        <translation>%1 目前未定义；每次打印测试都会重新定义它</translation>
+    </message>
+    <message>
+        <source>%1: this computer has no COM port</source>
+        <translation>%1：本机没有任何 COM 端口</translation>
+    </message>
+    <message>
+        <source>%1: this computer has no LPT port</source>
+        <translation>%1：本机没有任何 LPT 端口</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <extracomment>Between the ports of a list: &quot;COM3 (USB-SERIAL CH340), COM7&quot;.</extracomment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>%1: this computer has no %2; it has %3</source>
+        <translation>%1：本机没有 %2；本机有 %3</translation>
+    </message>
+    <message>
+        <source>A USB or network printer answers to %1 once it is shared and connected: net use %1 \\%COMPUTERNAME%\&lt;share name&gt; /persistent:yes</source>
+        <translation>USB 打印机或网络打印机在共享并连接后即可通过 %1 使用：net use %1 \\%COMPUTERNAME%\&lt;共享名&gt; /persistent:yes</translation>
+    </message>
+    <message>
+        <source>Device Manager gives a port another number: Ports (COM &amp; LPT), the port&apos;s Properties, Port Settings, Advanced, COM Port Number (one of COM1 to COM4).</source>
+        <translation>可在设备管理器中更改端口号：端口 (COM 和 LPT)，端口的属性，端口设置，高级，COM 端口号（选择 COM1 至 COM4 之一）。</translation>
+    </message>
+</context>
 </TS>

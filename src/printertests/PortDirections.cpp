@@ -3,27 +3,8 @@
 #include "DeviceError.h"
 #include "NetworkPrinter.h"
 #include "PortTarget.h"
+#include "RouteText.h"
 #include "Translation.h"
-
-namespace {
-
-const std::string kArrow = " \u2192 ";
-
-// "/dev/ttyS0 (serial port)": a path and what is there.
-std::string withDescription(const std::string& path, const std::string& description)
-{
-    //: A path and what is there: "/dev/ttyS0 (serial port)".
-    return withArgs(translate("PortDirections", "%1 (%2)"), {path, description});
-}
-
-// "/dev/ttyS9: not present": a path and what is wrong with it.
-std::string withProblem(const std::string& path, const std::string& problem)
-{
-    //: A path and what is wrong with it: "/dev/ttyS9: not present".
-    return withArgs(translate("PortDirections", "%1: %2"), {path, problem});
-}
-
-} // namespace
 
 PortDirections::PortDirections(const PrinterPorts& ports, DeviceDiscovery discovery)
     : ports_(ports), discovery_(std::move(discovery))
@@ -43,11 +24,11 @@ std::string PortDirections::describe(PortList list, const std::string& text) con
 {
     const auto deviceName = deviceNameOf(list, text);
     if (!deviceName)
-        return translate("PortDirections", "not a port name: the tests send nothing");
+        return notAPortName();
     const HostDevice device = ports_.folder.locate(*deviceName);
-    std::string route = text + kArrow;
+    std::string route = text + std::string(kRouteArrow);
     if (list == PortList::Serial && ports_.serialOffset != 0)
-        route += *deviceName + kArrow;
+        route += *deviceName + std::string(kRouteArrow);
     route += device.hostPath;
     if (device.folderProblem)
         return withProblem(route, folderProblemText(device));
