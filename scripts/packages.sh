@@ -7,3 +7,6 @@ CHECK_PACKAGES=(clang libclang-rt-14-dev llvm-14)
 # Redrawing the committed PNG pictures from their SVG sources
 # (scripts/render-images.sh), with the fonts the banner's text uses.
 IMAGE_PACKAGES=(librsvg2-bin optipng fonts-dejavu-core fonts-wqy-microhei)
+# Packing the Windows programs (scripts/package-windows.sh): the installer
+# and the portable zip; unzip for checking the zip.
+WINDOWS_PACKAGING_PACKAGES=(nsis zip unzip)
