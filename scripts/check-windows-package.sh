@@ -21,7 +21,7 @@ set -euo pipefail
 source_dir=$(realpath "$(dirname "$0")/..")
 build=$(realpath "${1:-$source_dir/build-windows}")
 source "$source_dir/scripts/packages.sh"
-"$source_dir/scripts/ensure-packages.sh" "${WINDOWS_PACKAGING_PACKAGES[@]}" xvfb xdotool locales
+"$source_dir/scripts/ensure-packages.sh" "${WINDOWS_TEST_PACKAGES[@]}"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
 name=kestrova-px9-tester-$version
 zip_file=$build/package/$name-win64.zip

@@ -1,0 +1,46 @@
+#include "SerialComm.h"
+
+#include "WideText.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <windows.h>
+
+namespace {
+
+// COM10 after COM9: by number, then by name for anything else.
+int portNumber(const std::string& name)
+{
+    return name.size() > 3 && name.compare(0, 3, "COM") == 0 ? std::atoi(name.c_str() + 3) : 0;
+}
+
+} // namespace
+
+std::vector<std::string> serialPortNames()
+{
+    std::vector<std::string> names;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return names;
+    for (DWORD index = 0;; ++index) {
+        wchar_t valueName[256];
+        DWORD valueNameLength = 256;
+        wchar_t data[64];
+        DWORD dataBytes = sizeof data - sizeof(wchar_t);
+        DWORD type = 0;
+        const LSTATUS status = RegEnumValueW(key, index, valueName, &valueNameLength, nullptr, &type,
+                                             reinterpret_cast<BYTE*>(data), &dataBytes);
+        if (status == ERROR_NO_MORE_ITEMS)
+            break;
+        if (status != ERROR_SUCCESS || type != REG_SZ)
+            continue;
+        data[dataBytes / sizeof(wchar_t)] = L'\0';
+        names.push_back(toUtf8(data));
+    }
+    RegCloseKey(key);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return std::pair(portNumber(a), a) < std::pair(portNumber(b), b);
+    });
+    return names;
+}
