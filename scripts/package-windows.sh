@@ -19,7 +19,7 @@ build=$(realpath "${1:-$source_dir/build-windows}")
 output=$build/package
 
 source "$source_dir/scripts/packages.sh"
-"$source_dir/scripts/ensure-packages.sh" "${WINDOWS_PACKAGING_PACKAGES[@]}"
+"$source_dir/scripts/ensure-packages.sh" "${WINDOWS_PACKAGES[@]}"
 
 fail() {
   echo "package-windows: $*" >&2
@@ -66,16 +66,10 @@ rm -f "$zip_file"
 (cd "$stage" && LC_ALL=C find "$name-win64" -type f | LC_ALL=C sort | zip -q -X -D -9 "$zip_file" -@)
 touch -d "@$SOURCE_DATE_EPOCH" "$zip_file"
 
-# The installer. An .ico beside the programs' resources gives it their icon.
+# The installer, with the programs' icon.
 setup=$output/$name-setup.exe
-icon=()
-for candidate in "$build/packaging/windows/kestrova-px9-tester.ico" "$source_dir/packaging/windows/kestrova-px9-tester.ico"; do
-  if [ -f "$candidate" ]; then
-    icon=("-DICON=$candidate")
-    break
-  fi
-done
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$files" -DOUTFILE="$setup" "${icon[@]}" \
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$files" -DOUTFILE="$setup" \
+  -DICON="$source_dir/packaging/icons/kestrova-px9-tester.ico" \
   "$source_dir/packaging/windows/installer.nsi" >"$stage/makensis.log" 2>&1 ||
   { cat "$stage/makensis.log" >&2; fail "makensis failed"; }
 touch -d "@$SOURCE_DATE_EPOCH" "$setup"

@@ -5,7 +5,8 @@
 ; and uninstalls without any page.
 ;
 ; scripts/package-windows.sh builds it:
-;   makensis -DVERSION=1.0.0 -DSTAGE=<folder with the files> -DOUTFILE=<setup.exe> [-DICON=<.ico>] installer.nsi
+;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0 -DSTAGE=<folder with the files> -DOUTFILE=<setup.exe>
+;            -DICON=<.ico> installer.nsi
 ; STAGE holds px9tester9x.exe, px9tester.exe, LICENSE.txt and README.txt.
 
 Target amd64-unicode
@@ -14,8 +15,8 @@ SetCompressor /SOLID lzma
 ; so that two builds of the same sources give the same installer.
 SetDateSave on
 
-!ifndef VERSION | STAGE | OUTFILE
-  !error "VERSION, STAGE and OUTFILE must be defined (-DVERSION=... -DSTAGE=... -DOUTFILE=...)"
+!ifndef VERSION | STAGE | OUTFILE | ICON
+  !error "VERSION, STAGE, OUTFILE and ICON must be defined (-DVERSION=... -DSTAGE=... -DOUTFILE=... -DICON=...)"
 !endif
 
 !define PRODUCT "Kestrova PX9 Tester"
@@ -46,10 +47,8 @@ VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} ${VERSION} Setup"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "OriginalFilename" "kestrova-px9-tester-${VERSION}-setup.exe"
 
-!ifdef ICON
-  !define MUI_ICON "${ICON}"
-  !define MUI_UNICON "${ICON}"
-!endif
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 
 !insertmacro MUI_PAGE_WELCOME

@@ -1,5 +1,7 @@
 #include "SystemPortInventory.h"
 
+#include "WideText.h"
+
 #include <windows.h>
 
 #include <initguid.h>  // defines GUID_DEVCLASS_PORTS here rather than only declaring it
@@ -10,30 +12,6 @@
 #include <type_traits>
 
 namespace {
-
-std::string utf8(const wchar_t* text, int length)
-{
-    if (length <= 0)
-        return {};
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string result(size_t(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        ::WideCharToMultiByte(CP_UTF8, 0, text, length, result.data(), size, nullptr, nullptr);
-    return result;
-}
-
-std::string utf8(const std::wstring& text) { return utf8(text.c_str(), int(text.size())); }
-
-std::wstring wide(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring result(size_t(size > 0 ? size : 0), L'\0');
-    if (size > 0)
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), result.data(), size);
-    return result;
-}
 
 // A REG_SZ value's text up to its first NUL (a registry string need not end in one).
 std::wstring registryText(const std::vector<BYTE>& data, DWORD type)
@@ -90,13 +68,13 @@ std::wstring portNameOf(HDEVINFO list, SP_DEVINFO_DATA& device)
 
 std::optional<std::string> SystemPortInventory::dosDeviceTarget(const std::string& name) const
 {
-    const std::wstring wideName = wide(name);
+    const std::wstring wideName = toWide(name);
     // Every definition of the name, newest first, each ending in a NUL.
     std::vector<wchar_t> targets(1024);
     for (;;) {
         const DWORD length = ::QueryDosDeviceW(wideName.c_str(), targets.data(), DWORD(targets.size()));
         if (length > 0)
-            return utf8(targets.data(), int(std::wcslen(targets.data())));
+            return toUtf8(targets.data());
         if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER || targets.size() >= 65536)
             return std::nullopt;
         targets.resize(targets.size() * 4);
@@ -130,7 +108,7 @@ std::vector<SerialCommEntry> SystemPortInventory::serialPorts() const
         data.resize(dataSize);
         const std::wstring port = registryText(data, type);
         if (!port.empty())
-            ports.push_back({utf8(name.data(), int(nameLength)), utf8(port)});
+            ports.push_back({toUtf8(std::wstring_view(name.data(), nameLength)), toUtf8(port)});
     }
     return ports;
 }
@@ -148,7 +126,7 @@ std::vector<PortFriendlyName> SystemPortInventory::friendlyNames() const
         const std::wstring port = portNameOf(opened, device);
         const std::wstring friendly = deviceProperty(opened, device, SPDRP_FRIENDLYNAME);
         if (!port.empty() && !friendly.empty())
-            names.push_back({utf8(port), utf8(friendly)});
+            names.push_back({toUtf8(port), toUtf8(friendly)});
     }
     return names;
 }
