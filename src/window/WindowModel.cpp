@@ -160,6 +160,14 @@ void WindowModel::connectNetworkPrinter(const Control& list, const std::string& 
     connectPort(list, networkPrinterLink(host, port));
 }
 
+void WindowModel::pointerRestsOn(const Control& control)
+{
+    if (&control == &Port || &control == &Option1)
+        describePort(PortList::Serial);
+    else if (&control == &LPort || &control == &Option2)
+        describePort(PortList::Parallel);
+}
+
 // The option button of a list tells where the list's text leads, as the
 // list does. Only the list that changed is looked up again: a description
 // checks the device-name folder and reads sysfs.

@@ -57,6 +57,11 @@ public:
     void clickHand2();    // no handshake
     void closeWindow();   // the close box: as Command5
 
+    // The pointer rests on a control: a port list, or the option that shows
+    // it, works out afresh where its text leads, since a port may have come
+    // or gone since the text last changed. Any other control: nothing.
+    void pointerRestsOn(const Control& control);
+
     // The context menu of Port (serial) or LPort, and what it does. A
     // network printer is given by host and port.
     ConnectMenu connectMenu(const Control& list) const;

@@ -179,8 +179,8 @@ void TesterWindow::createControls()
     }
 }
 
-// The port controls say where their name leads; the text is asked for when
-// a tip is about to show.
+// The port controls say where their name leads; the text is worked out
+// afresh when a tip is about to show.
 void TesterWindow::addToolTips()
 {
     toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
@@ -391,6 +391,8 @@ LRESULT TesterWindow::toolTipText(NMHDR* header)
 {
     auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
     const Item* item = itemOf(reinterpret_cast<HWND>(header->idFrom));
+    if (item && item->state)
+        model_.pointerRestsOn(*item->state);
     toolTipText_ = item && item->state ? toWide(item->state->toolTip) : std::wstring();
     info->lpszText = toolTipText_.data();
     info->szText[0] = L'\0';
