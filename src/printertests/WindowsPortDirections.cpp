@@ -1,6 +1,5 @@
 #include "WindowsPortDirections.h"
 
-#include "DeviceFolder.h"
 #include "PortTarget.h"
 #include "RouteText.h"
 #include "Translation.h"
@@ -19,6 +18,15 @@ std::string upper(std::string text)
 }
 
 bool sameName(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
+
+// "com5", "lpt1:" -> "COM5", "LPT1": the device name as the DOS device
+// namespace and the registry spell it.
+std::string dosName(std::string deviceName)
+{
+    if (deviceName.ends_with(':'))
+        deviceName.pop_back();
+    return upper(std::move(deviceName));
+}
 
 // "COM10" -> ("COM", 10), so that COM10 comes after COM9.
 std::tuple<std::string, int, std::string> sortKey(const std::string& portName)
@@ -52,7 +60,7 @@ std::string WindowsPortDirections::describe(PortList list, const std::string& te
                                                  : resolveParallel(text, true);
     if (!target)
         return notAPortName();
-    const std::string name = portName(target->deviceName);
+    const std::string name = dosName(target->deviceName);
     std::string route = text;
     if (hasAliasStep(list))
         route += std::string(kRouteArrow) + name;
