@@ -20,6 +20,11 @@ run wineboot -i
 for name in com1 com2 com3 com4 lpt1 lpt2; do
   run reg add 'HKLM\Software\Wine\Ports' /v "${name^^}" /t REG_SZ /d "$prefix/ports/$name" /f >/dev/null
 done
+# The window's Chinese captions in a prefix without Windows' Chinese fonts:
+# Wine's user interface font falls back to the machine's WenQuanYi Micro Hei
+# (package fonts-wqy-microhei) for the characters it lacks.
+run reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
+  /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null
 # The port drivers read the key when they start: end this wineserver, so
 # that the next program starts them afresh with it.
 run -- wineserver -w

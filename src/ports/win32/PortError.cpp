@@ -5,6 +5,7 @@
 #include "Translation.h"
 #include "WideText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
@@ -99,6 +100,9 @@ std::string missingComPortHint(const PortPlace& port)
                                   "px9tester9x."),
                         {std::string(alias->rawTargetPath), std::to_string(upper[3] - '0' - 4)});
     const std::vector<std::string> present = serialPortNames();
+    if (std::find(present.begin(), present.end(), upper) != present.end())
+        return translate("DeviceError",
+                         "The device is gone or nothing is attached to it: check that it is plugged in and switched on.");
     if (present.empty())
         return withArgs(translate("PortError", "This computer has no %1 and no other COM port: connect the printer's "
                                                "serial cable or USB serial adapter and install its driver."),
@@ -173,11 +177,11 @@ std::string systemReason(DWORD error)
     return withArgs(translate("PortError", "%1 (error %2)"), {toUtf8(text), code});
 }
 
-void throwPortFailure(PortStep step, const PortPlace& port, DWORD error, std::chrono::milliseconds stallLimit)
+Failure portFailure(PortStep step, const PortPlace& port, DWORD error, std::chrono::milliseconds stallLimit)
 {
     const std::error_code code(int(error), std::system_category());
     if (error == kStalledError)
-        throw Failure(FailureKind::Stalled,
+        return Failure(FailureKind::Stalled,
                       failedStep(step, port)
                           + withArgs(translate("DeviceError", "The printer accepted no data for %1 seconds. Check "
                                                               "that it is switched on, has paper, that the cable is "
@@ -187,11 +191,16 @@ void throwPortFailure(PortStep step, const PortPlace& port, DWORD error, std::ch
                       code);
     const Diagnosis diagnosis = diagnose(step, port, error);
     if (diagnosis.kind == FailureKind::InUse)
-        throw Failure(diagnosis.kind, failedStep(step, port) + diagnosis.hint, code);
-    throw Failure(diagnosis.kind,
+        return Failure(diagnosis.kind, failedStep(step, port) + diagnosis.hint, code);
+    return Failure(diagnosis.kind,
                   failedStep(step, port) + reasonSentence(systemReason(error))
                       + (diagnosis.hint.empty() ? "" : "\n" + diagnosis.hint),
                   code);
+}
+
+void throwPortFailure(PortStep step, const PortPlace& port, DWORD error, std::chrono::milliseconds stallLimit)
+{
+    throw portFailure(step, port, error, stallLimit);
 }
 
 void throwPortProblem(PortStep step, const PortPlace& port, FailureKind kind, const std::string& reason,

@@ -31,6 +31,8 @@ inline constexpr DWORD kStalledError = ERROR_TIMEOUT;
 // "Access is denied (error 5)": the system's text in the user's language.
 std::string systemReason(DWORD error);
 
+// The failure of step with the system's error code; thrown by throwPortFailure.
+Failure portFailure(PortStep step, const PortPlace& port, DWORD error, std::chrono::milliseconds stallLimit);
 [[noreturn]] void throwPortFailure(PortStep step, const PortPlace& port, DWORD error,
                                    std::chrono::milliseconds stallLimit);
 // A failure without an error code, such as a setting the port did not take.

@@ -242,7 +242,9 @@ void PortFile::configureLine(const LineSettings& settings)
     check(actual.Parity == wanted.Parity, withArgs(translate("MSComm", "parity %1"), {std::string(1, settings.parity)}));
     check(actual.StopBits == wanted.StopBits,
           withArgs(translate("MSComm", "%1 stop bits"), {std::to_string(settings.stopBits)}));
-    check(bool(actual.fOutxCtsFlow) == rtsCts && (actual.fRtsControl == RTS_CONTROL_HANDSHAKE) == rtsCts,
+    // Output waiting for CTS is what holds the printer's bytes back; drivers
+    // report the RTS side of the handshake in different ways.
+    check(bool(actual.fOutxCtsFlow) == rtsCts,
           rtsCts ? translate("MSComm", "RTS/CTS handshake on") : translate("MSComm", "RTS/CTS handshake off"));
     check(bool(actual.fOutX) == xOnXOff && bool(actual.fInX) == xOnXOff,
           xOnXOff ? translate("MSComm", "XON/XOFF on") : translate("MSComm", "XON/XOFF off"));

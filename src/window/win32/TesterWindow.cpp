@@ -11,7 +11,9 @@ namespace win32 {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"Px9TesterWindow";
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// Not WS_CLIPCHILDREN: a frame draws only its border and caption, the
+// window's background shows inside it.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = 0;
 // Control identifiers: the first control of the layout, then one up per
 // control. They stay clear of IDOK (1) and IDCANCEL (2).
@@ -266,7 +268,16 @@ void TesterWindow::show(int showCommand)
 {
     ShowWindow(window_, showCommand);
     UpdateWindow(window_);
-    SetFocus(lastFocus_);
+    focus(*itemOf(lastFocus_));
+}
+
+// A list takes the focus with its whole text selected, so that typing
+// replaces it, and shows the text from its start.
+void TesterWindow::focus(const Item& item)
+{
+    SetFocus(item.window);
+    if (item.edit)
+        SendMessageW(item.edit, EM_SETSEL, WPARAM(GetWindowTextLengthW(item.edit)), 0);
 }
 
 int TesterWindow::run()
@@ -431,9 +442,7 @@ void TesterWindow::moveFocus(bool backwards)
         const Item* item = itemOf(control(order[next]));
         if (!item || !canTakeFocus(*item))
             continue;
-        SetFocus(item->window);
-        if (item->placement->kind == ControlKind::List)
-            SendMessageW(item->window, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+        focus(*item);
         return;
     }
 }

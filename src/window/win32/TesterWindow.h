@@ -59,6 +59,7 @@ private:
     LRESULT toolTipText(NMHDR* header);
     Item* itemOf(HWND window);
     bool canTakeFocus(const Item& item) const;
+    void focus(const Item& item);
     void moveFocus(bool backwards);
     void keepFocusVisible();
     void showFailure(const std::string& message);

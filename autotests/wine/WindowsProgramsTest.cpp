@@ -1,0 +1,266 @@
+// The Windows programs under Wine: their windows, the printer tests on COM
+// and LPT ports led to the tests' own pseudo-terminals and FIFOs, the
+// failure rule, the operator's language and px9tester's aliases.
+#include "PrinterStreams.h"
+#include "TestDevices.h"
+#include "TestRows.h"
+#include "WineSession.h"
+
+#include <termios.h>
+
+namespace {
+
+using px9test::PrintTo;
+using namespace std::chrono_literals;
+
+const std::string kDefaultLine = "Welcome for you to use our products";
+
+// --- The windows ---------------------------------------------------------
+
+struct WindowRow {
+    std::string name;
+    const WindowsBuild* build;
+    int dpi;                   // the prefix's LogPixels for the run
+    int width, height;         // client area the window must have
+};
+
+class WindowShape : public WineTest, public testing::WithParamInterface<WindowRow> {
+protected:
+    void TearDown() override
+    {
+        setLogPixels(96);
+        WineTest::TearDown();
+    }
+    static void setLogPixels(int dpi)
+    {
+        runCommand(underWine({"reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                              "/d", std::to_string(dpi), "/f"}),
+                   {}, 60s);
+    }
+};
+
+// The caption of the build and the client area of the layout at the DPI:
+// twips x DPI / 1440 (15 twips to a pixel at 96, 12 at 120).
+TEST_P(WindowShape, CaptionAndClientArea)
+{
+    const WindowRow& row = GetParam();
+    if (row.dpi != 96)
+        setLogPixels(row.dpi);
+    WindowsProgram tester(desktop(), *row.build, scratch());
+    ASSERT_TRUE(tester.showsWindow());
+    EXPECT_EQ(desktop().windowTitle(tester.window()), row.build->caption);
+    EXPECT_EQ(desktop().windowSize(tester.window()), std::make_pair(row.width, row.height));
+    tester.assumeDpi(row.dpi);
+    tester.click("Command5");
+    EXPECT_TRUE(tester.exitsWith(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builds, WindowShape,
+    testing::Values(WindowRow{"Px9tester9x", &px9tester9xExe(), 96, 431, 309},
+                    WindowRow{"Px9tester", &px9testerExe(), 96, 431, 334},
+                    WindowRow{"Px9tester9xAt125Percent", &px9tester9xExe(), 120, 539, 386},
+                    WindowRow{"Px9testerAt150Percent", &px9testerExe(), 144, 647, 501}),
+    px9test::rowName);
+
+// --- The cash drawer test on every port -----------------------------------
+
+struct DrawerRow {
+    std::string name;
+    bool parallel;        // Option2 and LPort, or Option1 and Port
+    std::string choice;   // the list's text: "COM3", "LPT2"
+    std::string standIn;  // the prefix's port name it reaches
+};
+
+class DrawerOnPort : public WineTest, public testing::WithParamInterface<DrawerRow> {};
+
+// px9tester9x writes the drawer stream to the chosen port and nowhere else;
+// the bytes arrive exactly as written.
+TEST_P(DrawerOnPort, StreamArrivesWhole)
+{
+    const DrawerRow& row = GetParam();
+    PseudoTerminal tty;
+    std::unique_ptr<Fifo> fifo;
+    if (row.parallel) {
+        fifo = std::make_unique<Fifo>(scratch() / row.standIn);
+        standIn(row.standIn, fifo->path());
+    } else {
+        standIn(row.standIn, tty.slavePath());
+    }
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
+    ASSERT_TRUE(tester.showsWindow());
+    tester.click(row.parallel ? "Option2" : "Option1");
+    tester.typeInto(row.parallel ? "LPort" : "Port", row.choice);
+    tester.click("Command1");
+    const std::string received = row.parallel ? receiveStream(*fifo, drawerStream().size())
+                                              : receiveStream(tty, drawerStream().size());
+    EXPECT_EQ(hexBytes(received), hexBytes(drawerStream()));
+    tester.click("Command5");
+    EXPECT_TRUE(tester.exitsWith(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, DrawerOnPort,
+                         testing::Values(DrawerRow{"Com1", false, "COM1", "com1"},
+                                         DrawerRow{"Com2", false, "COM2", "com2"},
+                                         DrawerRow{"Com3", false, "COM3", "com3"},
+                                         DrawerRow{"Com4", false, "COM4", "com4"},
+                                         DrawerRow{"Lpt1", true, "LPT1", "lpt1"},
+                                         DrawerRow{"Lpt2", true, "LPT2", "lpt2"}),
+                         px9test::rowName);
+
+// --- The print test on a serial link --------------------------------------
+
+struct LinkRow {
+    std::string name;
+    std::string speed;      // Speed's text
+    bool rtsCts;            // Hand or Hand2
+    speed_t expectedSpeed;  // what the pseudo-terminal runs at afterwards
+};
+
+class PrintOnSerialLink : public WineTest, public testing::WithParamInterface<LinkRow> {};
+
+// The link runs at the chosen speed with the chosen handshake, 8 data bits,
+// no parity, 1 stop bit, and the lines arrive as written.
+TEST_P(PrintOnSerialLink, SpeedHandshakeAndLines)
+{
+    const LinkRow& row = GetParam();
+    PseudoTerminal com2;
+    standIn("com2", com2.slavePath());
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
+    ASSERT_TRUE(tester.showsWindow());
+    tester.click("Option1");
+    tester.typeInto("Port", "COM2");
+    tester.typeInto("Speed", row.speed);
+    tester.typeInto("Turn", "2");
+    tester.click(row.rtsCts ? "Hand" : "Hand2");
+    tester.click("Command3");
+    const std::string expected = printStream(kDefaultLine, 2);
+    EXPECT_EQ(hexBytes(receiveStream(com2, expected.size())), hexBytes(expected));
+
+    termios settings{};
+    ASSERT_EQ(::tcgetattr(com2.slave(), &settings), 0);
+    EXPECT_EQ(::cfgetospeed(&settings), row.expectedSpeed);
+    EXPECT_EQ((settings.c_cflag & CRTSCTS) != 0, row.rtsCts);
+    EXPECT_EQ(settings.c_cflag & CSIZE, tcflag_t(CS8));
+    EXPECT_EQ(settings.c_cflag & (PARENB | CSTOPB), tcflag_t(0));
+    tester.click("Command5");
+    EXPECT_TRUE(tester.exitsWith(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, PrintOnSerialLink,
+                         testing::Values(LinkRow{"At9600NoHandshake", "9600", false, B9600},
+                                         LinkRow{"At19200RtsCts", "19200", true, B19200}),
+                         px9test::rowName);
+
+// --- Keyboard --------------------------------------------------------------
+
+class Keyboard : public WineTest {};
+
+// The window opens with the focus in Prin, its text selected: what the
+// operator types first is the line printed. Enter and Escape start nothing.
+TEST_F(Keyboard, FirstFocusInPrinAndEnterEscapeStartNothing)
+{
+    Fifo lpt1(scratch() / "lpt1");
+    standIn("lpt1", lpt1.path());
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
+    ASSERT_TRUE(tester.showsWindow());
+    tester.type("Typed first");
+    tester.click("Option2");
+    tester.press({"Return", "Escape", "space"});  // space presses the focused option button only
+    EXPECT_EQ(lpt1.readAvailable(1500ms), "");
+    EXPECT_TRUE(tester.running());
+    tester.click("Command3");
+    const std::string expected = printStream("Typed first", 1);
+    EXPECT_EQ(hexBytes(receiveStream(lpt1, expected.size())), hexBytes(expected));
+    tester.click("Command5");
+    EXPECT_TRUE(tester.exitsWith(0));
+}
+
+// --- The failure rule -------------------------------------------------------
+
+class FailureRule : public WineTest {};
+
+// A port that cannot be opened: one error box titled with the build's name,
+// whose text names the step, the port and the system's reason; dismissing
+// it ends the program with status 1.
+TEST_F(FailureRule, FailedOpenShowsOneBoxThenExitsWithOne)
+{
+    standIn("com3", scratch() / "nothing-here");
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch(), {{"WINEDEBUG", "-all,trace+msgbox"}});
+    ASSERT_TRUE(tester.showsWindow());
+    tester.click("Option1");
+    tester.typeInto("Port", "COM3");
+    tester.click("Command1");
+    const auto box = tester.waitForWindow("px9tester9x");
+    ASSERT_TRUE(box) << tester.errorOutput();
+    desktop().press(*box, {"Return"});
+    EXPECT_TRUE(tester.exitsWith(1));
+    // The program's own report on stderr, and the box's text as Wine traces it.
+    const std::string shown = tester.errorOutput();
+    EXPECT_NE(shown.find("px9tester9x: Cash drawer test failed.\n\nCould not open COM3 (\\Device\\Serial2): "),
+              std::string::npos) << shown;
+    EXPECT_NE(shown.find("(error "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("trace:msgbox:MSGBOX_OnInit L\"Cash drawer test failed.\\n\\nCould not open COM3"),
+              std::string::npos) << shown;
+}
+
+// Under a Chinese (PRC) user interface the failure text is Chinese, from the
+// same translations as the Linux build. Wine takes the user interface
+// language from the locale, zh_CN.UTF-8, compiled for this run alone.
+TEST_F(FailureRule, ChineseUserInterfaceGetsChineseText)
+{
+    const std::string locales = (scratch() / "locales").string();
+    std::filesystem::create_directory(locales);
+    const CommandResult compiled =
+        runCommand({"localedef", "-i", "zh_CN", "-f", "UTF-8", locales + "/zh_CN.UTF-8"}, {}, 60s);
+    ASSERT_TRUE(compiled.succeeded()) << "localedef (Debian package locales): " << compiled.out;
+    standIn("com3", scratch() / "nothing-here");
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch(),
+                          {{"LOCPATH", locales}, {"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "zh_CN.UTF-8"}});
+    ASSERT_TRUE(tester.showsWindow());
+    tester.click("Option1");
+    tester.typeInto("Port", "COM3");
+    tester.click("Command1");
+    const auto box = tester.waitForWindow("px9tester9x");
+    ASSERT_TRUE(box) << tester.errorOutput();
+    desktop().press(*box, {"Return"});
+    EXPECT_TRUE(tester.exitsWith(1));
+    const std::string shown = tester.errorOutput();
+    EXPECT_NE(shown.find("px9tester9x: 钱箱测试失败。\n\n无法打开 COM3（"), std::string::npos) << shown;
+}
+
+// --- px9tester's aliases ----------------------------------------------------
+
+class Aliases : public WineTest {};
+
+// px9tester defines COM5-COM8 as \Device\Serial0-3 at start-up; a second
+// program sees them while it runs. Its parallel path prints; its serial path
+// reaches COM1 through COM5, which Wine's own serial devices do not serve, so
+// it ends in the failure box naming both.
+TEST_F(Aliases, DefinedAtStartAndUsedBySerialTests)
+{
+    Fifo lpt1(scratch() / "lpt1");
+    standIn("lpt1", lpt1.path());
+    WindowsProgram tester(desktop(), px9testerExe(), scratch(), {{"WINEDEBUG", "-all,trace+msgbox"}});
+    ASSERT_TRUE(tester.showsWindow());
+
+    const CommandResult seen = runCommand(
+        underWine({(windowsBin() / "px9_query_dos_devices.exe").string(), "COM5", "COM6", "COM7", "COM8"}), {}, 60s);
+    EXPECT_EQ(seen.out,
+              "COM5=\\Device\\Serial0\nCOM6=\\Device\\Serial1\nCOM7=\\Device\\Serial2\nCOM8=\\Device\\Serial3\n");
+
+    tester.click("Option2");
+    tester.click("Command3");
+    const std::string expected = printStream(kDefaultLine, 1);
+    EXPECT_EQ(hexBytes(receiveStream(lpt1, expected.size())), hexBytes(expected));
+
+    tester.click("Option1");
+    tester.click("Command1");
+    const auto box = tester.waitForWindow("px9tester");
+    ASSERT_TRUE(box) << tester.errorOutput();
+    EXPECT_NE(tester.errorOutput().find("COM1 through COM5"), std::string::npos) << tester.errorOutput();
+    desktop().press(*box, {"Return"});
+    EXPECT_TRUE(tester.exitsWith(1));
+}
+
+} // namespace
