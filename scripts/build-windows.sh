@@ -33,3 +33,6 @@ for program in px9tester9x px9tester; do
   fi
   echo "$exe: imports $(tr '\n' ' ' <<<"$imports")"
 done
+
+# The installer and the portable zip, in build-windows/package.
+scripts/package-windows.sh "$build"
