@@ -131,13 +131,19 @@ install_and_check() {
 }
 
 # Uninstalls as Apps and Features does it silently: the QuietUninstallString.
+# A file given is the user's, which must be left where it is.
 uninstall_and_check() {
-  local quiet
+  local kept=${1:-} quiet
   quiet=$(registry_value QuietUninstallString)
   [ "$quiet" = '"C:\Program Files\Kestrova PX9 Tester\uninstall.exe" /S' ] || fail "QuietUninstallString: $quiet"
   wine_run 'C:\Program Files\Kestrova PX9 Tester\uninstall.exe' /S || fail "the uninstaller failed with status $?"
   # The uninstaller runs on from a copy of itself; wait for every process.
   wine_run -- wineserver -w
+  if [ -n "$kept" ]; then
+    [ -f "$kept" ] || fail "the uninstaller removed $kept, which it did not make"
+    rm "$kept"
+    rmdir "$(dirname "$kept")" 2>/dev/null || true  # what else is left shows below
+  fi
   # The uninstaller runs from a copy of itself in the user's Temp folder,
   # which it hands to Windows to delete at the next restart: only that may
   # be new.
@@ -175,8 +181,11 @@ program_pid=
 echo "installer: px9tester9x.exe installed, started and ended with status 0"
 wine_run -- wineserver -w
 
-uninstall_and_check
-echo "installer: the uninstaller left nothing behind"
+# A file the user keeps in the program's folder is not the uninstaller's to
+# remove, and neither is the folder then.
+echo "the user's own notes" >"$install_dir/notes.txt"
+uninstall_and_check "$install_dir/notes.txt"
+echo "installer: the uninstaller left nothing of its own behind, and the user's file"
 
 # The English pages elsewhere.
 install_and_check C.UTF-8 "Receipt printer and cash drawer test on COM1-COM4 or LPT1-LPT2: for a serial port or USB serial adapter numbered COM1-COM4"
