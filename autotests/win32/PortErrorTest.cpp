@@ -2,6 +2,7 @@
 // the window names it (and the alias px9tester went through), what the name
 // reaches, the system's reason with its code, a hint where one helps; and
 // the kind of failure the rest of the program sees.
+#include "FailureOf.h"
 #include "PortError.h"
 #include "TestRows.h"
 

@@ -4,6 +4,7 @@
 // pseudo-terminals are driven end to end (autotests/wine).
 #include "AliasTable.h"
 #include "DosDevices.h"
+#include "FailureOf.h"
 #include "PortFile.h"
 
 #include <gtest/gtest.h>
@@ -59,24 +60,16 @@ TEST_F(ScratchFile, WritesEveryByteInOrder)
 TEST_F(ScratchFile, SecondOpeningIsInUse)
 {
     PortFile first = open();
-    try {
-        open();
-        FAIL() << "opened twice";
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.kind(), FailureKind::InUse) << failure.what();
-    }
+    const Failure failure = caughtFailure([&] { open(); });
+    EXPECT_EQ(failure.kind(), FailureKind::InUse) << failure.what();
 }
 
 // Line settings need a serial port; nothing is written before they fail.
 TEST_F(ScratchFile, LineSettingsOnAFileAreRefused)
 {
     PortFile file = open();
-    try {
-        file.configureLine(LineSettings{});
-        FAIL() << "configured a file";
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.kind(), FailureKind::NotASerialPort) << failure.what();
-    }
+    const Failure failure = caughtFailure([&] { file.configureLine(LineSettings{}); });
+    EXPECT_EQ(failure.kind(), FailureKind::NotASerialPort) << failure.what();
     file.close();
     EXPECT_EQ(contents(), "");
 }
@@ -84,13 +77,10 @@ TEST_F(ScratchFile, LineSettingsOnAFileAreRefused)
 // A COM name this computer lacks fails at the open, naming the port.
 TEST(PortFileOpen, MissingComNameIsNotFound)
 {
-    try {
-        PortFile::open(DosDevices::forCurrentUser(), "com9", PortFile::Access::WriteOnly, 10s);
-        FAIL() << "opened com9";
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.kind(), FailureKind::NotFound) << failure.what();
-        EXPECT_NE(std::string(failure.what()).find("Could not open COM9"), std::string::npos) << failure.what();
-    }
+    const Failure failure = caughtFailure(
+        [] { PortFile::open(DosDevices::forCurrentUser(), "com9", PortFile::Access::WriteOnly, 10s); });
+    EXPECT_EQ(failure.kind(), FailureKind::NotFound) << failure.what();
+    EXPECT_NE(std::string(failure.what()).find("Could not open COM9"), std::string::npos) << failure.what();
 }
 
 std::string dosDeviceTarget(const char* name)

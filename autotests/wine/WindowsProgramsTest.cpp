@@ -229,6 +229,15 @@ TEST_F(FailureRule, ChineseUserInterfaceGetsChineseText)
     EXPECT_NE(shown.find("px9tester9x: 钱箱测试失败。\n\n无法打开 COM3（"), std::string::npos) << shown;
 }
 
+// The close box ends the program as Command5 does, with status 0.
+TEST_F(FailureRule, CloseBoxExitsWithZero)
+{
+    WindowsProgram tester(desktop(), px9testerExe(), scratch());
+    ASSERT_TRUE(tester.showsWindow());
+    desktop().requestClose(tester.window());
+    EXPECT_TRUE(tester.exitsWith(0));
+}
+
 // --- px9tester's aliases ----------------------------------------------------
 
 class Aliases : public WineTest {};

@@ -189,11 +189,12 @@ void WindowsProgram::click(const std::string& control)
     desktop_.click(window_, x, y);
 }
 
-// As the operator does it: click into the list's text, select all, type.
+// As the operator does it: click into the list's text, select all of it
+// (End, then Shift+Home, which every edit field takes), type.
 void WindowsProgram::typeInto(const std::string& control, const std::string& text)
 {
     click(control);
-    desktop_.press(window_, {"ctrl+a"});
+    desktop_.press(window_, {"End", "shift+Home"});
     desktop_.type(window_, text);
 }
 

@@ -97,6 +97,9 @@ struct PortFile::State {
     PortPlace place;
     std::chrono::milliseconds stallLimit{};
     bool serial = false;
+    // Where the next byte goes: an overlapped write to a file (a stand-in
+    // for a printer) names its place; a device takes no notice of it.
+    ULONGLONG position = 0;
     bool timeoutsChanged = false;
     COMMTIMEOUTS previousTimeouts{};
 
@@ -147,10 +150,12 @@ struct PortFile::State {
     {
         OVERLAPPED overlapped{};
         overlapped.hEvent = written;
+        overlapped.Offset = DWORD(position);
+        overlapped.OffsetHigh = DWORD(position >> 32);
         ResetEvent(written);
         DWORD count = 0;
         if (WriteFile(handle, bytes, size, &count, &overlapped))
-            return count;
+            return advance(count);
         if (GetLastError() != ERROR_IO_PENDING)
             failLast(PortStep::Write);
         const auto bound = serial ? stallLimit + kSerialWaitMargin : stallLimit;
@@ -162,6 +167,12 @@ struct PortFile::State {
             if (!(overran && error == ERROR_OPERATION_ABORTED))
                 fail(PortStep::Write, error);
         }
+        return advance(count);
+    }
+
+    DWORD advance(DWORD count)
+    {
+        position += count;
         return count;
     }
 };
