@@ -324,6 +324,10 @@
         <extracomment>A path and what is wrong with it: &quot;/dev/ttyS9: not present&quot;.</extracomment>
         <translation>%1：%2</translation>
     </message>
+    <message>
+        <source>Could not connect %1 to %2: %3</source>
+        <translation>无法将 %1 连接到 %2：%3</translation>
+    </message>
 </context>
 <context>
     <name>PortMenu</name>

@@ -4,6 +4,7 @@
 //
 //   px9_print_benchmark [lines]     (default and most: 32767 lines; 21 rounds of 8 runs)
 #include "Cp936.h"
+#include "DeviceFolder.h"
 #include "PrintTest.h"
 #include "TestDevices.h"
 
@@ -81,7 +82,7 @@ int main(int argc, char** argv)
     window.clickOption1();
     window.editText(window.Turn, std::to_string(lines));
     const PrinterPorts ports{DeviceFolder::forCurrentUser(), 0};
-    MSComm control(ports.folder);
+    MSComm control(ports.dosDevices);
 
     std::string stream;
     for (int i = 0; i < lines; ++i)
@@ -89,11 +90,12 @@ int main(int argc, char** argv)
     stream += std::string(kFeedTailLines, '\n');
 
     // One round of each first, so that both start with warm caches.
-    secondsUntilRead(pty, stream.size(), [&] { runPrintTest(window, ports, control); });
+    const PrinterRequest request = requestFrom(window, ports.serialOffset);
+    secondsUntilRead(pty, stream.size(), [&] { runPrintTest(request, ports, control); });
     secondsUntilRead(pty, stream.size(), [&] { writePlain(pty.slavePath(), stream); });
     std::vector<double> printPath, plain;
     for (int round = 0; round < kRounds; ++round) {
-        printPath.push_back(secondsUntilRead(pty, stream.size(), [&] { runPrintTest(window, ports, control); }));
+        printPath.push_back(secondsUntilRead(pty, stream.size(), [&] { runPrintTest(request, ports, control); }));
         plain.push_back(secondsUntilRead(pty, stream.size(), [&] { writePlain(pty.slavePath(), stream); }));
     }
     const double ratio = median(printPath) / median(plain);

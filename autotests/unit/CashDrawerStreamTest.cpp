@@ -1,5 +1,6 @@
 // The cash drawer test from the window's state to the bytes on the device.
 #include "CashDrawerTest.h"
+#include "DeviceFolder.h"
 #include "Failure.h"
 #include "PrinterStreams.h"
 #include "PrinterTests.h"
@@ -46,7 +47,10 @@ protected:
     }
 
     int offset() const { return GetParam(); }
-    void run() { runCashDrawerTest(window, PrinterPorts{DeviceFolder::forCurrentUser(), offset()}); }
+    void run()
+    {
+        runCashDrawerTest(requestFrom(window, offset()), PrinterPorts{DeviceFolder::forCurrentUser(), offset()});
+    }
 
     ScratchConfigHome scratch;
     std::vector<std::unique_ptr<PseudoTerminal>> serial;

@@ -1,6 +1,8 @@
 // The plain write path on devices the test owns: exact bytes, the port's own
 // settings kept, and every way a port can fail.
 #include "DeviceChannel.h"
+#include "DeviceFile.h"
+#include "DeviceFolder.h"
 #include "FailureOf.h"
 #include "OtherUser.h"
 #include "TestDevices.h"
@@ -102,7 +104,10 @@ TEST_F(DeviceChannelTest, AWriteLargerThanThePipeGoesOutWhole)
 TEST_F(DeviceChannelTest, MissingDeviceSaysHowToLinkIt)
 {
     scratch.link("com2", scratch.path() / "no-such-adapter");
-    const std::string text = failureOf([&] { DeviceChannel::open(folder(), "com2"); });
+    const Failure failure = caughtFailure([&] { DeviceChannel::open(folder(), "com2"); });
+    EXPECT_EQ(failure.kind(), FailureKind::NotFound);
+    EXPECT_EQ(failure.systemError(), std::errc::no_such_file_or_directory);
+    const std::string text = failure.what();
     EXPECT_THAT(text, HasSubstr("Could not open com2 (" + (scratch.path() / "no-such-adapter").string() + ")"));
     EXPECT_THAT(text, HasSubstr("No such file or directory"));
     EXPECT_THAT(text, HasSubstr("choose \"Connect COM2 to\""));
@@ -110,7 +115,9 @@ TEST_F(DeviceChannelTest, MissingDeviceSaysHowToLinkIt)
 
 TEST_F(DeviceChannelTest, AliasWithoutEntryCannotBeOpened)
 {
-    const std::string text = failureOf([&] { DeviceChannel::open(folder(), "com7"); });
+    const Failure failure = caughtFailure([&] { DeviceChannel::open(folder(), "com7"); });
+    EXPECT_EQ(failure.kind(), FailureKind::NotFound);
+    const std::string text = failure.what();
     EXPECT_THAT(text, HasSubstr("com7 (" + (scratch.deviceFolder() / "com7").string() + ")"));
 }
 
@@ -154,9 +161,8 @@ TEST_P(PortHeldElsewhere, IsInUseAndLeftAsItWas)
     int exclusiveBefore = 0;
     ::ioctl(pty.slave(), TIOCGEXCL, &exclusiveBefore);
 
-    const std::string text = failureOf([&] { DeviceChannel::open(folder(), "com1").write("intruder"); });
-    EXPECT_THAT(text, HasSubstr("in use by another program"));
-    EXPECT_THAT(text, testing::Not(HasSubstr("ermission")));
+    EXPECT_EQ(caughtFailure([&] { DeviceChannel::open(folder(), "com1").write("intruder"); }).kind(),
+              FailureKind::InUse);
 
     termios after {};
     ::tcgetattr(pty.slave(), &after);
@@ -185,10 +191,11 @@ TEST_F(DeviceChannelTest, AReaderThatNeverReadsStallsWithinTheLimit)
     scratch.link("com1", pty.slavePath());
     DeviceChannel channel = DeviceChannel::open(folder(), "com1", 300ms);
     const auto start = std::chrono::steady_clock::now();
-    const std::string text = failureOf([&] { channel.write(std::string(1 << 20, 'x')); });
+    const Failure failure = caughtFailure([&] { channel.write(std::string(1 << 20, 'x')); });
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
-    EXPECT_THAT(text, HasSubstr("Could not write to com1"));
-    EXPECT_THAT(text, HasSubstr("accepted no data for 0.3 seconds"));
+    EXPECT_EQ(failure.kind(), FailureKind::Stalled);
+    EXPECT_THAT(failure.what(), HasSubstr("Could not write to com1"));
+    EXPECT_THAT(failure.what(), HasSubstr("accepted no data for 0.3 seconds"));  // the limit, as the operator reads it
 }
 
 // What the port took before it stalled has left the program: the failure
@@ -211,7 +218,7 @@ TEST_F(DeviceChannelTest, AFifoWhoseReaderNeverReadsStalls)
     Fifo fifo(scratch.path() / "lp");
     scratch.link("lpt1", fifo.path());
     DeviceChannel channel = DeviceChannel::open(folder(), "lpt1:", 200ms);
-    EXPECT_THAT(failureOf([&] { channel.write(std::string(1 << 20, 'x')); }), HasSubstr("accepted no data"));
+    EXPECT_EQ(caughtFailure([&] { channel.write(std::string(1 << 20, 'x')); }).kind(), FailureKind::Stalled);
 }
 
 TEST_F(DeviceChannelTest, APseudoTerminalWhoseOtherSideWentAwayIsGone)
@@ -220,9 +227,9 @@ TEST_F(DeviceChannelTest, APseudoTerminalWhoseOtherSideWentAwayIsGone)
     scratch.link("com1", pty.slavePath());
     DeviceChannel channel = DeviceChannel::open(folder(), "com1", 2s);
     pty.closeMaster();
-    const std::string text = failureOf([&] { channel.write("x"); });
-    EXPECT_THAT(text, HasSubstr("Could not write to com1"));
-    EXPECT_THAT(text, HasSubstr("gone"));
+    const Failure failure = caughtFailure([&] { channel.write("x"); });
+    EXPECT_EQ(failure.kind(), FailureKind::DeviceGone);
+    EXPECT_THAT(failure.what(), HasSubstr("Could not write to com1"));
 }
 
 TEST_F(DeviceChannelTest, AFifoWhoseReaderWentAwayIsGone)
@@ -231,7 +238,7 @@ TEST_F(DeviceChannelTest, AFifoWhoseReaderWentAwayIsGone)
     scratch.link("lpt1", fifo.path());
     DeviceChannel channel = DeviceChannel::open(folder(), "lpt1:", 2s);
     fifo.closeReader();
-    EXPECT_THAT(failureOf([&] { channel.write("x"); }), HasSubstr("gone"));
+    EXPECT_EQ(caughtFailure([&] { channel.write("x"); }).kind(), FailureKind::DeviceGone);
 }
 
 TEST_F(DeviceChannelTest, AFifoWithNoReaderCannotBeOpened)
@@ -248,9 +255,9 @@ TEST_F(DeviceChannelTest, APrinterOutOfPaperSaysSo)
 {
     scratch.link("lpt1", "/dev/full");
     DeviceChannel channel = DeviceChannel::open(folder(), "lpt1:");
-    const std::string text = failureOf([&] { channel.write("x"); });
-    EXPECT_THAT(text, HasSubstr("Could not write to lpt1 (/dev/full)"));
-    EXPECT_THAT(text, HasSubstr("out of paper"));
+    const Failure failure = caughtFailure([&] { channel.write("x"); });
+    EXPECT_EQ(failure.kind(), FailureKind::OutOfPaper);
+    EXPECT_THAT(failure.what(), HasSubstr("Could not write to lpt1 (/dev/full)"));
 }
 
 // Permission is checked for real by a user who is not root: the test drops

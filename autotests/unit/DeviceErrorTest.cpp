@@ -58,17 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "right-click the port list in the window and choose \"Connect COM1 to\"", "erial device"}},
         MessageCase{"MissingPrinterIsNamedWithoutItsColon", DeviceStep::Open, "lpt2:", "/dev/lp1", ENOENT,
                     {"Could not open lpt2 (/dev/lp1)", "choose \"Connect LPT2 to\"", "rinter"}},
-        // px9tester resets its aliases at every print test, so linking them
-        // elsewhere would never work.
-        MessageCase{"MissingAliasPort", DeviceStep::Open, "com7", "/dev/ttyS2", ENOENT,
-                    {"Could not open com7 (/dev/ttyS2)", "no serial port /dev/ttyS2 on this machine (COM3 in this program)",
-                     "first four serial ports"},
-                    {"Connect", kFolder}},
         MessageCase{"NoUartBehindTheNode", DeviceStep::Open, "com2", "/dev/ttyS1", EIO,
                     {"no serial hardware behind /dev/ttyS1", "USB serial adapter",
                      "choose \"Connect COM2 to\"", "erial device"}},
-        MessageCase{"NoUartBehindTheAliasNode", DeviceStep::Open, "com6", "/dev/ttyS1", EIO,
-                    {"no serial port /dev/ttyS1", "first four serial ports"}, {"Connect"}},
         MessageCase{"LockedByAnother", DeviceStep::Lock, "com1", "/dev/ttyS0", EWOULDBLOCK,
                     {"Could not open com1 (/dev/ttyS0)", "in use by another program"}},
         MessageCase{"BusyOnOpen", DeviceStep::Open, "com1", "/dev/ttyS0", EBUSY, {"in use by another program"}},

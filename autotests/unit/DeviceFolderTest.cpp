@@ -2,6 +2,7 @@
 // name reaches, and the serial aliases.
 #include "AliasTable.h"
 #include "DeviceChannel.h"
+#include "DeviceError.h"
 #include "DeviceFolder.h"
 #include "FailureOf.h"
 #include "OtherUser.h"
@@ -282,11 +283,11 @@ TEST(AliasTable, DefinesCom5ToCom8OnTheFirstFourSerialDevices)
 TEST(AliasTable, UnknownTargetsAndFlagsAreRefused)
 {
     ScratchConfigHome scratch;
-    const DeviceFolder folder = DeviceFolder::forCurrentUser();
-    EXPECT_FALSE(defineDosDevice(folder, kRawTargetPath, "COM5", "\\Device\\Serial4"));
-    EXPECT_FALSE(defineDosDevice(folder, kRawTargetPath, "COM5", "/dev/ttyS0"));
-    EXPECT_FALSE(defineDosDevice(folder, 0, "COM5", "\\Device\\Serial0"));
-    EXPECT_TRUE(defineDosDevice(folder, kRawTargetPath, "COM5", "\\Device\\Serial2"));
+    const DosDevices names = DosDevices::forCurrentUser();
+    EXPECT_FALSE(names.define(kRawTargetPath, "COM5", "\\Device\\Serial4"));
+    EXPECT_FALSE(names.define(kRawTargetPath, "COM5", "/dev/ttyS0"));
+    EXPECT_FALSE(names.define(0, "COM5", "\\Device\\Serial0"));
+    EXPECT_TRUE(names.define(kRawTargetPath, "COM5", "\\Device\\Serial2"));
     EXPECT_EQ(linkTarget(scratch.deviceFolder() / "com5"), "/dev/ttyS2");
 }
 

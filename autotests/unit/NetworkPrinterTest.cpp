@@ -3,11 +3,12 @@
 // alike, and every way of not reaching the printer says what to check.
 #include "CashDrawerTest.h"
 #include "DeviceChannel.h"
+#include "DeviceFolder.h"
 #include "FailureOf.h"
 #include "LoopbackPrinter.h"
 #include "NetworkPrinter.h"
-#include "PrintTest.h"
 #include "PrinterStreams.h"
+#include "PrintTest.h"
 #include "TestDevices.h"
 #include "TestRows.h"
 
@@ -54,7 +55,7 @@ protected:
 TEST_P(NetworkPrinterTest, TheDrawerTestSendsItsStreamOverOneConnection)
 {
     scratch.link(GetParam().entry, printer.address());
-    runCashDrawerTest(window(), ports());
+    runCashDrawerTest(requestFrom(window(), GetParam().serialOffset), ports());
     EXPECT_EQ(printer.received(), drawerStream());
 }
 
@@ -66,7 +67,7 @@ TEST_P(NetworkPrintTest, SendsItsStreamWithoutLineSettings)
 {
     scratch.link(GetParam().entry, printer.address());
     MSComm control(DeviceFolder::forCurrentUser(), 2s);
-    runPrintTest(window("3"), ports(), control);
+    runPrintTest(requestFrom(window("3"), GetParam().serialOffset), ports(), control);
     EXPECT_EQ(printer.received(), printStream("Welcome for you to use our products", 3));
 }
 
@@ -93,6 +94,7 @@ TEST(NetworkAddress, TakesHostAndPortOnly)
 struct UnreachableCase {
     std::string name;
     std::function<std::string()> address;  // made when the test runs
+    FailureKind kind;
     std::vector<std::string> mentions;
 };
 
@@ -104,8 +106,11 @@ TEST_P(UnreachablePrinter, FailsBeforeAnyByteWithWhatToCheck)
     const std::string address = GetParam().address();
     scratch.link("lpt2", address);
     const auto start = std::chrono::steady_clock::now();
-    const std::string text = failureOf([&] { DeviceChannel::open(DeviceFolder::forCurrentUser(), "lpt2:", 300ms); });
+    const Failure failure =
+        caughtFailure([&] { DeviceChannel::open(DeviceFolder::forCurrentUser(), "lpt2:", 300ms); });
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(failure.kind(), GetParam().kind);
+    const std::string text = failure.what();
     EXPECT_THAT(text, HasSubstr("lpt2 (" + address + ")"));
     for (const std::string& mention : GetParam().mentions)
         EXPECT_THAT(text, HasSubstr(mention));
@@ -122,12 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
     Addresses, UnreachablePrinter,
     testing::Values(
         UnreachableCase{"Refused", [] { return "socket://127.0.0.1:" + std::to_string(closedLoopbackPort()); },
-                        {"Could not connect to lpt2", "Connection refused", "9100"}},
+                        FailureKind::NetworkUnreachable, {"Could not connect to lpt2", "Connection refused", "9100"}},
         UnreachableCase{"UnknownHost", [] { return std::string("socket://no-such-printer.invalid:9100"); },
-                        {"Could not connect to lpt2", "\"no-such-printer.invalid\" is not known", "IP address"}},
-        UnreachableCase{"NoAnswer", silentPrinter, {"Could not connect to lpt2", "did not answer within 0.3 seconds"}},
+                        FailureKind::NetworkUnreachable, {"Could not connect to lpt2", "\"no-such-printer.invalid\" is not known", "IP address"}},
+        UnreachableCase{"NoAnswer", silentPrinter, FailureKind::NetworkUnreachable, {"Could not connect to lpt2", "did not answer within 0.3 seconds"}},
         UnreachableCase{"NotAnAddress", [] { return std::string("socket://printer"); },
-                        {"Could not open lpt2", "not of the form socket://HOST:PORT"}}),
+                        FailureKind::Other, {"Could not open lpt2", "not of the form socket://HOST:PORT"}}),
     px9test::rowName);
 
 } // namespace

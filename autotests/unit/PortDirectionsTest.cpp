@@ -1,5 +1,7 @@
 // Where the port lists' texts lead, as the tooltips say it, and what the
 // context menu offers and does, on a made-up machine.
+#include "DeviceFolder.h"
+#include "FailureOf.h"
 #include "FakeMachine.h"
 #include "PortDirections.h"
 #include "TestDevices.h"
@@ -86,6 +88,18 @@ TEST_F(PortDirectionsTest, AnUntrustedFolderIsNamedInsteadOfADevice)
     const std::string text = directions(0).describe(PortList::Serial, "COM1");
     EXPECT_THAT(text, StartsWith("COM1 \u2192 " + (scratch.deviceFolder() / "com1").string() + ": "));
     EXPECT_THAT(text, HasSubstr("is not trusted"));
+}
+
+// A connection that cannot be made says why and leaves the old entry.
+TEST_F(PortDirectionsTest, ConnectingInAnUntrustedFolderSaysWhyAndKeepsTheEntry)
+{
+    scratch.link("lpt1", "/dev/usb/lp7");
+    ::chmod(scratch.deviceFolder().c_str(), 0777);
+    const Failure failure =
+        caughtFailure([&] { directions(0).connect(PortList::Parallel, "LPT1", "socket://127.0.0.1:9100"); });
+    EXPECT_EQ(failure.kind(), FailureKind::FolderUntrusted);
+    EXPECT_THAT(failure.what(), StartsWith("Could not connect LPT1 to socket://127.0.0.1:9100: "));
+    EXPECT_EQ(fs::read_symlink(scratch.deviceFolder() / "lpt1"), "/dev/usb/lp7");
 }
 
 TEST_F(PortDirectionsTest, TheMenuOffersTheDevicesPresentByTheirStableNames)

@@ -1,9 +1,10 @@
 // Ending the program by a signal in the middle of a print: the port it held
 // is handed back, so that the next test on it works at once.
 #include "CashDrawerTest.h"
+#include "DeviceFolder.h"
 #include "HeldPorts.h"
-#include "PrintTest.h"
 #include "PrinterStreams.h"
+#include "PrintTest.h"
 #include "TestDevices.h"
 #include "TestRows.h"
 
@@ -61,7 +62,7 @@ TEST_P(PortReleaseOnSignal, HandsThePortBackAndEnds)
         releasePortsOnTerminatingSignals();
         MSComm control(DeviceFolder::forCurrentUser());
         try {
-            runPrintTest(windowOn(c.parallel, "30000"), ports(), control);
+            runPrintTest(requestFrom(windowOn(c.parallel, "30000"), 0), ports(), control);
         } catch (...) {
         }
         ::_exit(0);
@@ -82,7 +83,7 @@ TEST_P(PortReleaseOnSignal, HandsThePortBackAndEnds)
     }
 
     port.readAvailable(50ms);  // the rest of the interrupted print
-    runCashDrawerTest(windowOn(c.parallel, "1"), ports());
+    runCashDrawerTest(requestFrom(windowOn(c.parallel, "1"), 0), ports());
     EXPECT_EQ(port.readExactly(drawerStream().size(), 5s), drawerStream());
 }
 

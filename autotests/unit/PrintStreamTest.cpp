@@ -1,14 +1,17 @@
 // The print test from the window's state to the bytes on the device.
 #include "CashDrawerTest.h"
 #include "Cp936.h"
+#include "DeviceFolder.h"
 #include "FailureOf.h"
-#include "PrintTest.h"
 #include "PrinterStreams.h"
+#include "PrintTest.h"
 #include "TestDevices.h"
 #include "TestRows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <termios.h>
 
 #include <thread>
 
@@ -37,7 +40,7 @@ protected:
 
     void run(int offset = 0)
     {
-        runPrintTest(window, PrinterPorts{DeviceFolder::forCurrentUser(), offset, 2s}, control);
+        runPrintTest(requestFrom(window, offset), PrinterPorts{DeviceFolder::forCurrentUser(), offset, 2s}, control);
     }
 
 
@@ -170,7 +173,7 @@ TEST_F(PrintStreamTest, TestsInTurnEachOpenAndCloseThePort)
     window.clickHand();
     run();
     run();
-    runCashDrawerTest(window, PrinterPorts{DeviceFolder::forCurrentUser(), 0});
+    runCashDrawerTest(requestFrom(window, 0), PrinterPorts{DeviceFolder::forCurrentUser(), 0});
     run();
     const std::string line = printStream(kDefaultText, 1);
     EXPECT_EQ(serialPort.readAvailable(), line + line + drawerStream() + line);

@@ -62,8 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RepeatCountFailure, NamesTheTextAndWhatToType)
 {
-    EXPECT_THAT(failureOf([] { parseRepeatCount("abc"); }), testing::HasSubstr("\"abc\" is not a number"));
-    EXPECT_THAT(failureOf([] { parseRepeatCount("40000"); }), testing::HasSubstr("\"40000\" is out of range"));
+    const Failure notANumber = caughtFailure([] { parseRepeatCount("abc"); });
+    EXPECT_EQ(notANumber.kind(), FailureKind::NotANumber);
+    EXPECT_THAT(notANumber.what(), testing::HasSubstr("\"abc\""));  // the operator's text, quoted
+    const Failure outOfRange = caughtFailure([] { parseRepeatCount("40000"); });
+    EXPECT_EQ(outOfRange.kind(), FailureKind::OutOfRange);
+    EXPECT_THAT(outOfRange.what(), testing::HasSubstr("\"40000\""));
     EXPECT_EQ(parseRepeatCount(" 7 "), 7);
 }
 

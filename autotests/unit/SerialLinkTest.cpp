@@ -1,5 +1,6 @@
 // Serial links on pseudo-terminals: the settings text, what the port really
 // runs at, and the faults of a link.
+#include "DeviceFolder.h"
 #include "FailureOf.h"
 #include "SerialLink.h"
 #include "TestDevices.h"
@@ -7,6 +8,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <termios.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -43,6 +46,7 @@ TEST_P(SettingsText, AcceptsOnlyStandardSpeeds)
         parseSerialSettings(c.text);
         ADD_FAILURE() << "accepted " << c.text;
     } catch (const Failure& failure) {
+        EXPECT_EQ(failure.kind(), FailureKind::SettingRefused);
         EXPECT_THAT(failure.what(), HasSubstr("\"" + c.text + "\""));
         EXPECT_THAT(failure.what(), HasSubstr(c.mentions));
     }
@@ -134,29 +138,31 @@ TEST_F(SerialLinkOnPty, APortHeldElsewhereIsInUse)
 {
     const int other = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY);
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-    EXPECT_THAT(failureOf([&] { SerialLink::open(control, 2, Handshake::None, "9600"); }),
-                HasSubstr("in use by another program"));
+    EXPECT_EQ(caughtFailure([&] { SerialLink::open(control, 2, Handshake::None, "9600"); }).kind(),
+              FailureKind::InUse);
     ::close(other);
 }
 
 TEST_F(SerialLinkOnPty, APortWithNothingBehindItCannotOpen)
 {
-    EXPECT_THAT(failureOf([&] { SerialLink::open(control, 6, Handshake::None, "9600"); }),
-                HasSubstr("Could not open com6"));
+    const Failure failure = caughtFailure([&] { SerialLink::open(control, 6, Handshake::None, "9600"); });
+    EXPECT_EQ(failure.kind(), FailureKind::NotFound);
+    EXPECT_THAT(failure.what(), HasSubstr("Could not open com6"));
 }
 
 TEST_F(SerialLinkOnPty, SomethingOtherThanATtyIsNotASerialPort)
 {
     Fifo fifo(scratch.path() / "fifo");
     scratch.link("com3", fifo.path());
-    EXPECT_THAT(failureOf([&] { SerialLink::open(control, 3, Handshake::None, "9600"); }),
-                HasSubstr("not a serial port"));
+    EXPECT_EQ(caughtFailure([&] { SerialLink::open(control, 3, Handshake::None, "9600"); }).kind(),
+              FailureKind::NotASerialPort);
 }
 
 TEST_F(SerialLinkOnPty, ARefusedSpeedFailsBeforeThePortIsOpened)
 {
-    EXPECT_THAT(failureOf([&] { SerialLink::open(control, 2, Handshake::None, "abc"); }),
-                HasSubstr("\"abc,N,8,1\""));
+    const Failure failure = caughtFailure([&] { SerialLink::open(control, 2, Handshake::None, "abc"); });
+    EXPECT_EQ(failure.kind(), FailureKind::SettingRefused);
+    EXPECT_THAT(failure.what(), HasSubstr("\"abc,N,8,1\""));
     EXPECT_FALSE(control.PortOpen());
 }
 
@@ -166,30 +172,32 @@ TEST_F(SerialLinkOnPty, SettingsThePortDoesNotTakeAreNamed)
 {
     control.setCommPort(2);
     control.setSettings("9600,E,8,1");
-    EXPECT_THAT(failureOf([&] { control.setPortOpen(true); }), HasSubstr("the port did not take parity E"));
+    const Failure failure = caughtFailure([&] { control.setPortOpen(true); });
+    EXPECT_EQ(failure.kind(), FailureKind::SettingRefused);
+    EXPECT_THAT(failure.what(), HasSubstr("the port did not take parity E"));  // which setting, for the operator
     EXPECT_FALSE(control.PortOpen());
 }
 
 TEST_F(SerialLinkOnPty, APortThatTakesNoDataStalls)
 {
     SerialLink link = SerialLink::open(control, 2, Handshake::None, "9600");
-    EXPECT_THAT(failureOf([&] {
-                    for (int i = 0; i < 10000; ++i)
-                        link.write(std::string(1000, 'x'));
-                    link.close();
-                }),
-                HasSubstr("accepted no data for 0.3 seconds"));
+    EXPECT_EQ(caughtFailure([&] {
+                  for (int i = 0; i < 10000; ++i)
+                      link.write(std::string(1000, 'x'));
+                  link.close();
+              }).kind(),
+              FailureKind::Stalled);
 }
 
 TEST_F(SerialLinkOnPty, APortWhoseOtherSideWentAwayIsGone)
 {
     SerialLink link = SerialLink::open(control, 2, Handshake::None, "9600");
     pty.closeMaster();
-    EXPECT_THAT(failureOf([&] {
-                    link.write(std::string(2000, 'x'));
-                    link.close();
-                }),
-                HasSubstr("gone"));
+    EXPECT_EQ(caughtFailure([&] {
+                  link.write(std::string(2000, 'x'));
+                  link.close();
+              }).kind(),
+              FailureKind::DeviceGone);
 }
 
 } // namespace

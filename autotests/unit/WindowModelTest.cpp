@@ -154,6 +154,24 @@ TEST(WindowModel, EveryInteractiveControlOfTheLayoutHasItsState)
     EXPECT_EQ(model.control("Turn"), &model.Turn);
 }
 
+// The control table is the one list of names: each entry is laid out in both
+// builds, and exactly the options and buttons take a click.
+TEST(WindowModel, EveryEntryOfTheControlTableIsLaidOutWithItsClick)
+{
+    for (const WindowLayout& layout : {px9tester9xLayout(), px9testerLayout()}) {
+        for (const ControlEntry& entry : WindowModel::controls()) {
+            const Placement& placement = layout.at(entry.name);
+            const bool clickable = placement.kind == ControlKind::Option || placement.kind == ControlKind::Button;
+            EXPECT_EQ(entry.click != nullptr, clickable) << entry.name;
+        }
+    }
+    WindowModel model;
+    model.clickOption2();
+    (model.*(WindowModel::entry("Hand")->click))();  // disabled for a parallel port: no change
+    EXPECT_TRUE(model.Hand2.selected);
+    EXPECT_EQ(WindowModel::entry("Frame1"), nullptr);
+}
+
 TEST(WindowModel, TypedTextStaysAsTyped)
 {
     WindowModel model;
@@ -286,6 +304,26 @@ TEST(WindowModel, ConnectingGoesThroughTheGuideAndIsShownAtOnce)
     EXPECT_EQ(model.LPort.toolTip, "parallel LPT1 after 3 connections");
     EXPECT_EQ(changes, 3);
     EXPECT_EQ(model.connectMenu(model.Port).title, "Connect COM1 to");
+}
+
+// A name that cannot be connected is told to the operator, who may try
+// again: the failure rule, which ends the program, is not for it.
+TEST(WindowModel, AFailedConnectionIsANoticeAndTheWindowGoesOn)
+{
+    RecordingPortGuide guide;
+    WindowModel model;
+    model.attachPortGuide(&guide);
+    model.load();
+    std::vector<std::string> notices, failures;
+    model.setNoticeHandler([&](const std::string& message) { notices.push_back(message); });
+    model.setFailureHandler([&](const std::string& message) { failures.push_back(message); });
+    model.connectPort(model.Port, guide.refusedTarget);
+    EXPECT_EQ(notices, std::vector<std::string>{"Could not connect COM1 to " + guide.refusedTarget});
+    EXPECT_TRUE(failures.empty());
+    EXPECT_FALSE(model.failed());
+    EXPECT_FALSE(model.unloaded());
+    model.connectPort(model.Port, "/dev/ttyUSB0");
+    EXPECT_EQ(guide.connections.size(), 1u);
 }
 
 } // namespace

@@ -85,6 +85,7 @@ TEST_P(DrawerOnPort, StreamArrivesWhole)
         fifo = std::make_unique<Fifo>(scratch() / row.standIn);
         standIn(row.standIn, fifo->path());
     } else {
+        makeRaw(tty.slave());
         standIn(row.standIn, tty.slavePath());
     }
     WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
@@ -180,12 +181,13 @@ TEST_F(Keyboard, FirstFocusInPrinAndEnterEscapeStartNothing)
 
 class FailureRule : public WineTest {};
 
-// A port that cannot be opened: one error box titled with the build's name,
-// whose text names the step, the port and the system's reason; dismissing
-// it ends the program with status 1.
+// A port that cannot be opened (this computer has no COM3): one error box
+// titled with the build's name, whose text names the step, the port, the
+// system's reason and the COM ports there are; dismissing it ends the
+// program with status 1.
 TEST_F(FailureRule, FailedOpenShowsOneBoxThenExitsWithOne)
 {
-    standIn("com3", scratch() / "nothing-here");
+    removePort("COM3");
     WindowsProgram tester(desktop(), px9tester9xExe(), scratch(), {{"WINEDEBUG", "-all,trace+msgbox"}});
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option1");
@@ -197,11 +199,11 @@ TEST_F(FailureRule, FailedOpenShowsOneBoxThenExitsWithOne)
     EXPECT_TRUE(tester.exitsWith(1));
     // The program's own report on stderr, and the box's text as Wine traces it.
     const std::string shown = tester.errorOutput();
-    EXPECT_NE(shown.find("px9tester9x: Cash drawer test failed.\n\nCould not open COM3 (\\Device\\Serial2): "),
-              std::string::npos) << shown;
-    EXPECT_NE(shown.find("(error "), std::string::npos) << shown;
-    EXPECT_NE(shown.find("trace:msgbox:MSGBOX_OnInit L\"Cash drawer test failed.\\n\\nCould not open COM3"),
-              std::string::npos) << shown;
+    for (const std::string& part :
+         {std::string("px9tester9x: Cash drawer test failed.\n\nCould not open COM3 (\\\\.\\COM3): "),
+          std::string(" (error 2).\nThis computer has no COM3; its COM ports are COM1, COM2, COM4. Device Manager"),
+          std::string("trace:msgbox:MSGBOX_OnInit L\"Cash drawer test failed.\\n\\nCould not open COM3")})
+        EXPECT_NE(shown.find(part), std::string::npos) << "\"" << part << "\" not in: " << shown;
 }
 
 // Under a Chinese (PRC) user interface the failure text is Chinese, from the
@@ -214,7 +216,7 @@ TEST_F(FailureRule, ChineseUserInterfaceGetsChineseText)
     const CommandResult compiled =
         runCommand({"localedef", "-i", "zh_CN", "-f", "UTF-8", locales + "/zh_CN.UTF-8"}, {}, 60s);
     ASSERT_TRUE(compiled.succeeded()) << "localedef (Debian package locales): " << compiled.out;
-    standIn("com3", scratch() / "nothing-here");
+    removePort("COM3");
     WindowsProgram tester(desktop(), px9tester9xExe(), scratch(),
                           {{"LOCPATH", locales}, {"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "zh_CN.UTF-8"}});
     ASSERT_TRUE(tester.showsWindow());
@@ -226,7 +228,7 @@ TEST_F(FailureRule, ChineseUserInterfaceGetsChineseText)
     desktop().press(*box, {"Return"});
     EXPECT_TRUE(tester.exitsWith(1));
     const std::string shown = tester.errorOutput();
-    EXPECT_NE(shown.find("px9tester9x: 钱箱测试失败。\n\n无法打开 COM3（"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("px9tester9x: 钱箱测试失败。\n\n无法打开 COM3（\\\\.\\COM3）："), std::string::npos) << shown;
 }
 
 // The close box ends the program as Command5 does, with status 0.

@@ -1,9 +1,11 @@
 #include "WineSession.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <termios.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -53,7 +55,29 @@ std::string looseTitlePattern(const std::string& title)
     return pattern + "$";
 }
 
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The port drivers read HKLM\Software\Wine\Ports when the server starts.
+void restartWineServer()
+{
+    runCommand(underWine({"--", "wineserver", "-k"}), {}, 60s);
+    runCommand(underWine({"--", "wineserver", "-w"}), {}, 60s);
+}
+
 } // namespace
+
+void makeRaw(int ttyFd)
+{
+    termios settings{};
+    ::tcgetattr(ttyFd, &settings);
+    ::cfmakeraw(&settings);
+    ::tcsetattr(ttyFd, TCSANOW, &settings);
+}
 
 fs::path windowsBin()
 {
@@ -112,11 +136,25 @@ void WineTest::SetUp()
 
 void WineTest::TearDown()
 {
+    for (const std::string& name : removedPorts_)
+        runCommand(underWine({"reg", "add", "HKLM\\Software\\Wine\\Ports", "/v", name, "/t", "REG_SZ", "/d",
+                              (fs::path(variable("WINEPREFIX")) / "ports" / lowerCase(name)).string(), "/f"}),
+                   {}, 60s);
+    if (!removedPorts_.empty())
+        restartWineServer();
     // A link that leads nowhere is a port that cannot be opened.
     for (const std::string& name : standIns_)
         fs::remove(fs::path(variable("WINEPREFIX")) / "ports" / name);
     if (!scratch_.empty())
         fs::remove_all(scratch_);
+}
+
+void WineTest::removePort(const std::string& name)
+{
+    runCommand(underWine({"reg", "delete", "HKLM\\Software\\Wine\\Ports", "/v", name, "/f"}), {}, 60s);
+    fs::remove(fs::path(variable("WINEPREFIX")) / "dosdevices" / lowerCase(name));
+    removedPorts_.push_back(name);
+    restartWineServer();
 }
 
 void WineTest::standIn(const std::string& name, const fs::path& target)
@@ -216,10 +254,14 @@ void WindowsProgram::type(const std::string& text)
                                          << " (expected exit status " << status << "); stderr: " << errorOutput();
 }
 
+// A Windows program's stderr ends its lines in CR LF (the C library's text
+// mode); they are plain line feeds here, as in the texts the tests expect.
 std::string WindowsProgram::errorOutput() const
 {
     std::ifstream in(stderrPath_, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    return text.str();
+    std::string output = text.str();
+    std::erase(output, '\r');
+    return output;
 }

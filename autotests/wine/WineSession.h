@@ -50,6 +50,11 @@ std::filesystem::path windowsBin();
 // command) in the tests' Wine surroundings.
 std::vector<std::string> underWine(const std::vector<std::string>& command);
 
+// A pseudo-terminal as a serial port's wire is: every byte passes as it is
+// (a Windows serial port translates nothing, and Wine leaves the tty's own
+// output processing as it finds it).
+void makeRaw(int ttyFd);
+
 // Bytes as spaced hex pairs, so that a mismatch shows which byte differs.
 std::string hexBytes(std::string_view bytes);
 
@@ -75,6 +80,9 @@ protected:
     // Leads a port name of the prefix ("com1" ... "com4", "lpt1", "lpt2")
     // to target for this test.
     void standIn(const std::string& name, const std::filesystem::path& target);
+    // Takes a port name ("COM3") out of the prefix for this test, as on a
+    // computer without that port; the Wine server starts again without it.
+    void removePort(const std::string& name);
     // A scratch folder of this test's own.
     const std::filesystem::path& scratch() const { return scratch_; }
 
@@ -84,6 +92,7 @@ private:
     static std::string skipReason_;
     std::filesystem::path scratch_;
     std::vector<std::string> standIns_;
+    std::vector<std::string> removedPorts_;
 };
 
 // One run of a Windows program. It ends (killed if need be) when this goes.
@@ -109,7 +118,7 @@ public:
                                           std::chrono::milliseconds timeout = std::chrono::seconds(20));
     bool running() { return process_->running(); }
     ::testing::AssertionResult exitsWith(int status, std::chrono::milliseconds timeout = std::chrono::seconds(30));
-    std::string errorOutput() const;
+    std::string errorOutput() const;  // with plain line feeds
 
 private:
     std::pair<int, int> centreOf(const std::string& control) const;

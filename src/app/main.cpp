@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
     const OperatorLanguage language;
     setApplicationLook(QStringLiteral(PX9_DESKTOP_FILE_NAME));
 
-    PrinterTests printerTests(PrinterPorts{DeviceFolder::forCurrentUser(), deliverable.serialOffset});
+    PrinterTests printerTests(PrinterPorts{DosDevices::forCurrentUser(), deliverable.serialOffset});
     WindowModel model;
     printerTests.attachTo(model);
     TesterWindow window(model, deliverable);

@@ -4,14 +4,14 @@
 // channel is open, so that the bytes reach the printer exactly as written.
 #pragma once
 
-#include "DeviceFile.h"
-#include "DeviceFolder.h"
+#include "DosDevices.h"
+#include "PortFile.h"
 
 #include <string_view>
 
 class DeviceChannel {
 public:
-    static DeviceChannel open(const DeviceFolder& folder, std::string_view deviceName,
+    static DeviceChannel open(const DosDevices& names, std::string_view deviceName,
                               std::chrono::milliseconds stallLimit = kDefaultStallLimit);
     DeviceChannel(DeviceChannel&&) noexcept = default;
     DeviceChannel& operator=(DeviceChannel&&) = delete;
@@ -21,7 +21,7 @@ public:
     void close() { file_.close(); }
 
 private:
-    explicit DeviceChannel(DeviceFile file);
+    explicit DeviceChannel(PortFile file);
 
-    DeviceFile file_;
+    PortFile file_;
 };

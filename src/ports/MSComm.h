@@ -1,6 +1,6 @@
-// MSComm: a small serial communications control on termios, with the
+// MSComm: a small serial communications control on a PortFile, with the
 // properties the print test sets. Properties are set first; PortOpen = true
-// then opens device "com" + CommPort through the device-name folder, applies
+// then opens device "com" + CommPort through the DOS device names, applies
 // the settings and the handshake, and reads them back.
 //
 //   setCommPort, setHandshaking  stored; take effect at the next open
@@ -14,8 +14,8 @@
 //   abandon()                    releases the port at once (after a failure)
 #pragma once
 
-#include "DeviceFile.h"
-#include "DeviceFolder.h"
+#include "DosDevices.h"
+#include "PortFile.h"
 #include "SerialSettings.h"
 
 #include <cstdint>
@@ -23,11 +23,9 @@
 #include <string>
 #include <string_view>
 
-enum class Handshake : std::int32_t { None = 0, XOnXOff = 1, RtsCts = 2, RtsCtsXOnXOff = 3 };
-
 class MSComm {
 public:
-    explicit MSComm(DeviceFolder folder, std::chrono::milliseconds stallLimit = kDefaultStallLimit);
+    explicit MSComm(DosDevices names, std::chrono::milliseconds stallLimit = kDefaultStallLimit);
 
     void setCommPort(std::int16_t port);
     void setHandshaking(Handshake handshake);
@@ -42,16 +40,16 @@ public:
     bool PortOpen() const { return port_.has_value(); }
 
 private:
-    void configure(DeviceFile& port) const;
-    void checkTaken(DeviceFile& port, const termios& wanted) const;
+    LineSettings lineSettings() const;
     void sendFullBuffers();
 
-    DeviceFolder folder_;
+    DosDevices names_;
     std::chrono::milliseconds stallLimit_;
     std::int16_t commPort_ = 1;
     Handshake handshake_ = Handshake::None;
+    std::int16_t inBufferSize_ = 1024;
     std::int16_t outBufferSize_ = 512;
     SerialSettings settings_;  // 9600,N,8,1 until set
-    std::optional<DeviceFile> port_;
+    std::optional<PortFile> port_;
     std::string pending_;  // output not yet handed to the driver, below OutBufferSize
 };

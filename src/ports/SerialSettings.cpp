@@ -23,14 +23,14 @@ std::vector<std::string_view> splitFields(std::string_view text)
 std::string speedList()
 {
     std::string list;
-    for (const AcceptedSpeed& speed : kAcceptedSpeeds)
-        list += (list.empty() ? "" : ", ") + std::to_string(speed.bitsPerSecond);
+    for (const int speed : kAcceptedSpeeds)
+        list += (list.empty() ? "" : ", ") + std::to_string(speed);
     return list;
 }
 
 [[noreturn]] void refuse(std::string_view text, const std::string& why)
 {
-    throw Failure(withArgs(translate("SerialSettings", "The serial settings \"%1\" cannot be used: %2"), {text, why}));
+    throw Failure(FailureKind::SettingRefused, withArgs(translate("SerialSettings", "The serial settings \"%1\" cannot be used: %2"), {text, why}));
 }
 
 } // namespace
@@ -45,10 +45,9 @@ SerialSettings parseSerialSettings(std::string_view text)
     SerialSettings settings;
     const std::string_view speed = fields[0];
     bool found = false;
-    for (const AcceptedSpeed& accepted : kAcceptedSpeeds) {
-        if (speed == std::to_string(accepted.bitsPerSecond)) {
-            settings.bitsPerSecond = accepted.bitsPerSecond;
-            settings.speedCode = accepted.code;
+    for (const int accepted : kAcceptedSpeeds) {
+        if (speed == std::to_string(accepted)) {
+            settings.bitsPerSecond = accepted;
             found = true;
         }
     }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "PrinterPorts.h"
-#include "WindowModel.h"
+#include "PrinterRequest.h"
 
 #include <string_view>
 
@@ -12,4 +12,4 @@
 inline constexpr std::string_view kDrawerKick{"\x1B\x70\x00\x3C\xFF", 5};
 inline constexpr std::string_view kDrawerConfirmation = "钱箱打开成功，欢迎使用Kestrova打印系列";
 
-void runCashDrawerTest(const WindowModel& window, const PrinterPorts& ports);
+void runCashDrawerTest(const PrinterRequest& request, const PrinterPorts& ports);

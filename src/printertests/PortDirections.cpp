@@ -1,10 +1,14 @@
 #include "PortDirections.h"
 
 #include "DeviceError.h"
+#include "DeviceFolder.h"
 #include "NetworkPrinter.h"
 #include "PortTarget.h"
 #include "RouteText.h"
 #include "Translation.h"
+
+#include <cerrno>
+#include <cstring>
 
 PortDirections::PortDirections(const PrinterPorts& ports, DeviceDiscovery discovery)
     : ports_(ports), discovery_(std::move(discovery))
@@ -25,7 +29,7 @@ std::string PortDirections::describe(PortList list, const std::string& text) con
     const auto deviceName = deviceNameOf(list, text);
     if (!deviceName)
         return notAPortName();
-    const HostDevice device = ports_.folder.locate(*deviceName);
+    const HostDevice device = folder().locate(*deviceName);
     std::string route = text + std::string(kRouteArrow);
     if (list == PortList::Serial && ports_.serialOffset != 0)
         route += *deviceName + std::string(kRouteArrow);
@@ -57,8 +61,29 @@ ConnectMenu PortDirections::connectMenu(PortList list, const std::string& text) 
     return menu;
 }
 
+// The link is replaced in one step, so a failure leaves the old entry as it was.
 void PortDirections::connect(PortList list, const std::string& text, const std::string& target) const
 {
-    if (const auto deviceName = deviceNameOf(list, text); deviceName && canBeConnected(list))
-        ports_.folder.link(*deviceName, target);
+    const auto deviceName = deviceNameOf(list, text);
+    if (!deviceName || !canBeConnected(list))
+        return;
+    const HostDevice device = folder().locate(*deviceName);
+    const auto refuse = [&](FailureKind kind, const std::string& reason, std::error_code error = {}) {
+        throw Failure(kind,
+                      withArgs(translate("PortDirections", "Could not connect %1 to %2: %3"),
+                               {portName(*deviceName), target, reason}),
+                      error);
+    };
+    if (device.folderProblem)
+        refuse(FailureKind::FolderUntrusted, folderProblemText(device));
+    if (!folder().link(*deviceName, target)) {
+        const int error = errno;
+        refuse(FailureKind::Other, withArgs(translate("DeviceError", "%1."), {std::strerror(error)}),
+               std::error_code(error, std::system_category()));
+    }
+}
+
+std::string PortDirections::networkPrinterTarget(const std::string& host, int port) const
+{
+    return networkPrinterLink(host, port);
 }

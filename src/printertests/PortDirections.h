@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DeviceDiscovery.h"
+#include "DeviceFolder.h"
 #include "PortGuide.h"
 #include "PrinterPorts.h"
 
@@ -17,6 +18,7 @@ public:
     std::string describe(PortList list, const std::string& text) const override;
     ConnectMenu connectMenu(PortList list, const std::string& text) const override;
     void connect(PortList list, const std::string& text, const std::string& target) const override;
+    std::string networkPrinterTarget(const std::string& host, int port) const override;
 
 private:
     // The device name ("com7", "lpt1:") the text leads to, as the tests
@@ -25,6 +27,8 @@ private:
     // px9tester's COM5-COM8 are set back to the first four serial ports at
     // every print test, so pointing them anywhere else cannot last.
     bool canBeConnected(PortList list) const { return list == PortList::Parallel || ports_.serialOffset == 0; }
+    // Linux's table of DOS device names, where a name's host path is looked up and linked.
+    const DeviceFolder& folder() const { return ports_.dosDevices.state().folder; }
 
     const PrinterPorts& ports_;
     DeviceDiscovery discovery_;

@@ -4,12 +4,9 @@
 
 #include "MSComm.h"
 #include "PrinterPorts.h"
-#include "WindowModel.h"
+#include "PrinterRequest.h"
 
 inline constexpr int kFeedTailLines = 6;
 
 // control: the window's serial communications control.
-void runPrintTest(const WindowModel& window, const PrinterPorts& ports, MSComm& control);
-
-// RTS/CTS only where the operator can see and has picked it.
-Handshake handshakeChosen(const WindowModel& window);
+void runPrintTest(const PrinterRequest& request, const PrinterPorts& ports, MSComm& control);

@@ -5,14 +5,15 @@
 #include "PrintTest.h"
 
 PrinterTests::PrinterTests(PrinterPorts ports)
-    : ports_(std::move(ports)), MSComm1(ports_.folder, ports_.stallLimit), portDirections_(ports_)
+    : ports_(std::move(ports)), MSComm1(ports_.dosDevices, ports_.stallLimit), portDirections_(ports_)
 {
 }
 
 void PrinterTests::attachTo(WindowModel& window)
 {
-    window.attachLoad([this](WindowModel&) { defineAliases(ports_.folder); });
-    window.attachCashDrawerTest([this](WindowModel& model) { runCashDrawerTest(model, ports_); });
-    window.attachPrintTest([this](WindowModel& model) { runPrintTest(model, ports_, MSComm1); });
+    window.attachLoad([this](WindowModel&) { defineAliases(ports_.dosDevices); });
+    window.attachCashDrawerTest([this](WindowModel& model) { runCashDrawerTest(requestFrom(model, ports_.serialOffset), ports_); });
+    window.attachPrintTest(
+        [this](WindowModel& model) { runPrintTest(requestFrom(model, ports_.serialOffset), ports_, MSComm1); });
     window.attachPortGuide(&portDirections_);
 }

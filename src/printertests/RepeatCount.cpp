@@ -83,10 +83,10 @@ std::int16_t parseRepeatCount(std::string_view text)
     if (result.count)
         return *result.count;
     if (result.error == RepeatCountError::OutOfRange)
-        throw Failure(withArgs(translate("RepeatCount", "The number of prints \"%1\" is out of range: it must lie "
+        throw Failure(FailureKind::OutOfRange, withArgs(translate("RepeatCount", "The number of prints \"%1\" is out of range: it must lie "
                                                         "between -32768 and 32767. Type or pick a smaller number."),
                                {text}));
-    throw Failure(withArgs(translate("RepeatCount", "The number of prints \"%1\" is not a number. Type or pick a "
+    throw Failure(FailureKind::NotANumber, withArgs(translate("RepeatCount", "The number of prints \"%1\" is not a number. Type or pick a "
                                                     "whole number of lines, such as 1 or 20."),
                            {text}));
 }

@@ -169,3 +169,8 @@ ConnectMenu WindowsPortDirections::connectMenu(PortList, const std::string&) con
 void WindowsPortDirections::connect(PortList, const std::string&, const std::string&) const
 {
 }
+
+std::string WindowsPortDirections::networkPrinterTarget(const std::string&, int) const
+{
+    return {};
+}

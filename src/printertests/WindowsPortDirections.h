@@ -24,6 +24,7 @@ public:
     std::string describe(PortList list, const std::string& text) const override;
     ConnectMenu connectMenu(PortList list, const std::string& text) const override;
     void connect(PortList list, const std::string& text, const std::string& target) const override;
+    std::string networkPrinterTarget(const std::string& host, int port) const override;
 
 private:
     // "COM1: this computer has no COM1; it has ..." and what to do about it.

@@ -2,7 +2,6 @@
 
 #include "NetworkPrinter.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
@@ -98,38 +97,23 @@ std::optional<std::string> readLink(const fs::path& entry)
 
 } // namespace
 
-std::string entryName(std::string_view deviceName)
-{
-    if (deviceName.ends_with(':'))
-        deviceName.remove_suffix(1);
-    std::string entry(deviceName);
-    for (char& c : entry)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return entry;
-}
-
-std::string portName(std::string_view deviceName)
-{
-    std::string name = entryName(deviceName);
-    for (char& c : name)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return name;
-}
-
 std::string defaultHostPath(std::string_view deviceName)
 {
-    const std::string entry = entryName(deviceName);
-    if (entry.size() == 4 && entry.starts_with("com") && entry[3] >= '1' && entry[3] <= '4')
-        return "/dev/ttyS" + std::string(1, char(entry[3] - 1));
-    if (entry.size() == 4 && entry.starts_with("lpt") && entry[3] >= '1' && entry[3] <= '2') {
-        // Few machines still have a parallel port; a USB printer is the usual
-        // LPT1 today.
-        const std::string unit(1, char(entry[3] - 1));
-        const std::string parallel = "/dev/lp" + unit;
-        struct stat info {};
-        return ::stat(parallel.c_str(), &info) == 0 ? parallel : "/dev/usb/lp" + unit;
-    }
-    return {};
+    const auto unit = defaultUnit(deviceName);
+    if (!unit)
+        return {};
+    if (portKindOf(deviceName) == PortKind::Serial)
+        return serialNode(*unit);
+    // Few machines still have a parallel port; a USB printer is the usual
+    // LPT1 today.
+    const std::string parallel = "/dev/lp" + std::to_string(*unit);
+    struct stat info {};
+    return ::stat(parallel.c_str(), &info) == 0 ? parallel : "/dev/usb/lp" + std::to_string(*unit);
+}
+
+std::string serialNode(int unit)
+{
+    return "/dev/ttyS" + std::to_string(unit);
 }
 
 DeviceFolder::DeviceFolder(fs::path path, std::string baseVariable)
@@ -196,7 +180,7 @@ HostDevice DeviceFolder::locate(std::string_view deviceName) const
     const fs::path entryPath = path_ / entry;
     HostDevice device;
     device.name = std::string(deviceName);
-    device.kind = entry.starts_with("lpt") ? PortKind::Parallel : PortKind::Serial;
+    device.kind = portKindOf(entry);
     device.folder = path_.string();
     device.hostPath = entryPath.string();
     device.folderProblem = ensureTrusted();

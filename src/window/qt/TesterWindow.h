@@ -43,6 +43,7 @@ private:
     QPushButton* addButton(const Placement& placement, WindowModel::ClickEvent click);
     void setTabOrder();
     void showFailure(const std::string& message);
+    void showNotice(const std::string& message);
 
     WindowModel& model_;
     Deliverable deliverable_;

@@ -1,6 +1,6 @@
 #include "WindowModel.h"
 
-#include "NetworkPrinter.h"
+#include "Failure.h"
 #include "Translation.h"
 
 #include <exception>
@@ -150,14 +150,20 @@ void WindowModel::connectPort(const Control& list, const std::string& target)
 {
     if (!portGuide_)
         return;
-    portGuide_->connect(kindOf(list), list.text, target);
+    try {
+        portGuide_->connect(kindOf(list), list.text, target);
+    } catch (const Failure& failure) {
+        if (onNotice_)
+            onNotice_(failure.what());
+    }
     describePort(kindOf(list));
     changed();
 }
 
 void WindowModel::connectNetworkPrinter(const Control& list, const std::string& host, int port)
 {
-    connectPort(list, networkPrinterLink(host, port));
+    if (portGuide_)
+        connectPort(list, portGuide_->networkPrinterTarget(host, port));
 }
 
 void WindowModel::pointerRestsOn(const Control& control)
@@ -200,17 +206,33 @@ void WindowModel::pickHandshake(bool rtsCts)
     changed();
 }
 
+std::span<const ControlEntry> WindowModel::controls()
+{
+    using M = WindowModel;
+    static constexpr ControlEntry table[] = {
+        {"Option1", &M::Option1, &M::clickOption1},   {"Option2", &M::Option2, &M::clickOption2},
+        {"Port", &M::Port},                           {"LPort", &M::LPort},
+        {"Speed", &M::Speed},                         {"Prin", &M::Prin},
+        {"Turn", &M::Turn},                           {"Command3", &M::Command3, &M::clickCommand3},
+        {"Command1", &M::Command1, &M::clickCommand1}, {"Command5", &M::Command5, &M::clickCommand5},
+        {"Han", &M::Han},                             {"Hand2", &M::Hand2, &M::clickHand2},
+        {"Hand", &M::Hand, &M::clickHand},
+    };
+    return table;
+}
+
+const ControlEntry* WindowModel::entry(std::string_view name)
+{
+    for (const ControlEntry& each : controls())
+        if (each.name == name)
+            return &each;
+    return nullptr;
+}
+
 Control* WindowModel::control(std::string_view name)
 {
-    const std::pair<std::string_view, Control*> controls[] = {
-        {"Option1", &Option1}, {"Option2", &Option2}, {"Port", &Port},         {"LPort", &LPort},
-        {"Speed", &Speed},     {"Prin", &Prin},       {"Turn", &Turn},         {"Command3", &Command3},
-        {"Command1", &Command1}, {"Command5", &Command5}, {"Han", &Han},       {"Hand2", &Hand2},
-        {"Hand", &Hand}};
-    for (const auto& [controlName, state] : controls)
-        if (controlName == name)
-            return state;
-    return nullptr;
+    const ControlEntry* found = entry(name);
+    return found && found->state ? &(this->*(found->state)) : nullptr;
 }
 
 // The failure rule: whatever fails inside an action stops it at that step and

@@ -82,7 +82,7 @@ int connectToNetworkPrinter(const HostDevice& device, std::chrono::milliseconds 
 {
     const auto address = parseNetworkAddress(device.hostPath);
     if (!address)
-        throwDeviceProblem(DeviceStep::Open, device,
+        throwDeviceProblem(FailureKind::Other, DeviceStep::Open, device,
                            translate("NetworkPrinter", "the link is not of the form socket://HOST:PORT"),
                            translate("NetworkPrinter", "Connect the name to the printer again from the window "
                                                        "(right-click the port list, Network printer...)."));
@@ -91,7 +91,7 @@ int connectToNetworkPrinter(const HostDevice& device, std::chrono::milliseconds 
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (const int status = ::getaddrinfo(address->host.c_str(), address->port.c_str(), &hints, &found); status != 0)
-        throwDeviceProblem(DeviceStep::Connect, device,
+        throwDeviceProblem(FailureKind::NetworkUnreachable, DeviceStep::Connect, device,
                            withArgs(translate("NetworkPrinter", "the host \"%1\" is not known (%2)"),
                                     {address->host, ::gai_strerror(status)}),
                            translate("NetworkPrinter",

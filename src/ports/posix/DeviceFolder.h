@@ -11,7 +11,9 @@
 //   locate(name)      the host device a name such as "COM1" or "lpt1:" reaches
 #pragma once
 
+#include "DosDevices.h"
 #include "HostDevice.h"
+#include "PortNames.h"
 
 #include <filesystem>
 #include <optional>
@@ -30,18 +32,27 @@ public:
     bool link(std::string_view name, const std::string& hostPath) const;
     HostDevice locate(std::string_view deviceName) const;
 
+    // The folder is Linux's table of DOS device names.
+    operator DosDevices() const;
+
 private:
     std::filesystem::path path_;
     std::string baseVariable_;
 };
 
-// "COM1", "lpt1:" -> "com1", "lpt1": lower case, one trailing colon dropped.
-std::string entryName(std::string_view deviceName);
+struct DosDevices::State {
+    DeviceFolder folder;
+};
 
-// "com1", "lpt2:" -> "COM1", "LPT2": the name as the window shows it.
-std::string portName(std::string_view deviceName);
+inline DeviceFolder::operator DosDevices() const
+{
+    return DosDevices(std::make_shared<const DosDevices::State>(DosDevices::State{*this}));
+}
 
 // The host's own device for a name without an entry: com1-com4 are
 // /dev/ttyS0-3; lpt1/lpt2 are /dev/lp0/1 where the machine has them, else
 // the USB printers /dev/usb/lp0/1; empty for any other name.
 std::string defaultHostPath(std::string_view deviceName);
+
+// The machine's serial port of a unit: 0 -> /dev/ttyS0.
+std::string serialNode(int unit);

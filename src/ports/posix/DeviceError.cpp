@@ -62,25 +62,6 @@ std::string userName(uid_t uid)
                  : withArgs(translate("DeviceError", "user uid %1"), {number});
 }
 
-// com5 ... com8 are the aliases px9tester resets to the first four serial
-// ports at every print test, so pointing them elsewhere cannot help.
-bool isSerialAlias(const HostDevice& device)
-{
-    const std::string entry = entryName(device.name);
-    return entry.size() == 4 && entry.starts_with("com") && entry[3] >= '5' && entry[3] <= '8';
-}
-
-std::string aliasHint(const HostDevice& device)
-{
-    const char alias = entryName(device.name)[3];
-    const std::string node = "/dev/ttyS" + std::string(1, char(alias - 5));
-    return withArgs(translate("DeviceError",
-                              "There is no serial port %1 on this machine (COM%2 in this program). This program "
-                              "reaches only the machine's first four serial ports, /dev/ttyS0 to /dev/ttyS3; for a "
-                              "printer on a USB adapter or another device, use px9tester9x."),
-                    {node, std::string(1, char(alias - 4))});
-}
-
 // How to point the name at the device the printer hangs on from the window
 // (pattern: %1 the host path, %2 the name as the window's menu shows it),
 // and which devices of its kind the machine has.
@@ -134,15 +115,12 @@ std::string stallText(std::chrono::milliseconds stallLimit)
 std::string goneHint(DeviceStep step, const HostDevice& device)
 {
     // Opening a serial node with no UART behind it fails with EIO.
-    if (step == DeviceStep::Open && device.kind == PortKind::Serial) {
-        if (isSerialAlias(device))
-            return aliasHint(device);
+    if (step == DeviceStep::Open && device.kind == PortKind::Serial)
         return connectHint(device, translate("DeviceError",
                                              "There is no serial hardware behind %1. If the printer hangs on a USB "
                                              "serial adapter or elsewhere, connect %2 to the device the printer is "
                                              "attached to: right-click the port list in the window and choose "
                                              "\"Connect %2 to\"."));
-    }
     return translate("DeviceError",
                      "The device is gone or nothing is attached to it: check that it is plugged in and switched on.");
 }
@@ -162,6 +140,39 @@ std::string networkHint(int error)
     }
 }
 
+// What kind of failure an error number means at a step, for callers that
+// act on the kind rather than on the text.
+FailureKind kindOf(DeviceStep step, const HostDevice& device, int error)
+{
+    if (isInUse(step, error))
+        return FailureKind::InUse;
+    if (step == DeviceStep::Connect)
+        return FailureKind::NetworkUnreachable;
+    switch (error) {
+    case kStalledError:
+        return FailureKind::Stalled;
+    case EACCES:
+    case EPERM:
+        return FailureKind::Permission;
+    case ENOENT:
+        return FailureKind::NotFound;
+    case ENOTTY:
+        return FailureKind::NotASerialPort;
+    case ENOSPC:
+        return device.kind == PortKind::Parallel ? FailureKind::OutOfPaper : FailureKind::Other;
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+    case EPIPE:
+    case ECONNRESET:
+        // A serial node with no UART behind it counts as absent.
+        return step == DeviceStep::Open && device.kind == PortKind::Serial ? FailureKind::NotFound
+                                                                            : FailureKind::DeviceGone;
+    default:
+        return FailureKind::Other;
+    }
+}
+
 std::string hintFor(DeviceStep step, const HostDevice& device, int error)
 {
     if (step == DeviceStep::Connect)
@@ -171,8 +182,6 @@ std::string hintFor(DeviceStep step, const HostDevice& device, int error)
     case EPERM:
         return permissionHint(device);
     case ENOENT:
-        if (isSerialAlias(device))
-            return aliasHint(device);
         return connectHint(device, translate("DeviceError",
                                              "Plug the printer in, or connect %2 to the device the printer is "
                                              "attached to: right-click the port list in the window and choose "
@@ -278,7 +287,8 @@ std::string describeDeviceFailure(DeviceStep step, const HostDevice& device, int
 void throwDeviceFailure(DeviceStep step, const HostDevice& device, int error,
                         std::chrono::milliseconds stallLimit)
 {
-    throw Failure(describeDeviceFailure(step, device, error, stallLimit));
+    throw Failure(kindOf(step, device, error), describeDeviceFailure(step, device, error, stallLimit),
+                  std::error_code(error, std::system_category()));
 }
 
 std::string folderProblemText(const HostDevice& device)
@@ -293,11 +303,11 @@ std::string describeFolderProblem(const HostDevice& device)
 
 void throwFolderProblem(const HostDevice& device)
 {
-    throw Failure(describeFolderProblem(device));
+    throw Failure(FailureKind::FolderUntrusted, describeFolderProblem(device));
 }
 
-void throwDeviceProblem(DeviceStep step, const HostDevice& device, const std::string& reason,
+void throwDeviceProblem(FailureKind kind, DeviceStep step, const HostDevice& device, const std::string& reason,
                         const std::string& hint)
 {
-    throw Failure(failedStep(step, device) + reasonSentence(reason) + (hint.empty() ? "" : "\n" + hint));
+    throw Failure(kind, failedStep(step, device) + reasonSentence(reason) + (hint.empty() ? "" : "\n" + hint));
 }

@@ -27,5 +27,8 @@ public:
     virtual std::string describe(PortList list, const std::string& text) const = 0;
     virtual ConnectMenu connectMenu(PortList list, const std::string& text) const = 0;
     // Points the name in text at target (a device path or socket://HOST:PORT).
+    // A Failure says why it could not; the name then leads where it led.
     virtual void connect(PortList list, const std::string& text, const std::string& target) const = 0;
+    // What a name is connected to for a printer on the network at host and port.
+    virtual std::string networkPrinterTarget(const std::string& host, int port) const = 0;
 };

@@ -1,11 +1,13 @@
 // DeviceError: the one place where a system error number becomes an
 // operator-facing text. Every text names the step that failed, the device by
 // its name and its host path, the system's reason and, where it helps, what
-// the operator can do about it.
+// the operator can do about it: the step and the reason on the first line,
+// the hint on the lines after it.
 #pragma once
 
 #include "Failure.h"
 #include "HostDevice.h"
+#include "PortFile.h"
 
 #include <cerrno>
 #include <chrono>
@@ -19,11 +21,6 @@ enum class DeviceStep {
     Write,      // sending bytes
     Drain,      // waiting for sent bytes to leave the host
 };
-
-// How long a port may take no data before it counts as stalled: long enough
-// for a printer to cut paper or open a drawer, short enough that the
-// operator is not left waiting on a printer that is off.
-inline constexpr std::chrono::milliseconds kDefaultStallLimit = std::chrono::seconds(10);
 
 // Error number used for "no progress within the stall limit".
 inline constexpr int kStalledError = ETIMEDOUT;
@@ -41,5 +38,5 @@ std::string describeFolderProblem(const HostDevice& device);
 [[noreturn]] void throwFolderProblem(const HostDevice& device);
 
 // A failure that has no error number, such as a setting the port did not take.
-[[noreturn]] void throwDeviceProblem(DeviceStep step, const HostDevice& device,
+[[noreturn]] void throwDeviceProblem(FailureKind kind, DeviceStep step, const HostDevice& device,
                                      const std::string& reason, const std::string& hint = {});

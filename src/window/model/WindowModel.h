@@ -9,8 +9,20 @@
 #include "PortGuide.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+
+class WindowModel;
+
+// One control of the window by its designer name: its state in the model and
+// the model's event for a click on it. Views build their widgets from the
+// layout and find each widget's state and click here.
+struct ControlEntry {
+    std::string_view name;
+    Control WindowModel::*state = nullptr;   // nullptr: no state here (frames but Han, labels, the banner)
+    void (WindowModel::*click)() = nullptr;  // nullptr: a click does nothing
+};
 
 class WindowModel {
 public:
@@ -41,6 +53,9 @@ public:
     void setFailureHandler(std::function<void(const std::string&)> handler) { onFailure_ = std::move(handler); }
     void setExitHandler(std::function<void()> handler) { onExit_ = std::move(handler); }
     void setChangeObserver(std::function<void()> observer) { onChange_ = std::move(observer); }
+    // The notice handler shows a message and the program goes on: a port
+    // name that could not be connected is the operator's to retry.
+    void setNoticeHandler(std::function<void(const std::string&)> handler) { onNotice_ = std::move(handler); }
 
     // The seven events.
     void load();
@@ -63,11 +78,16 @@ public:
     void pointerRestsOn(const Control& control);
 
     // The context menu of Port (serial) or LPort, and what it does. A
-    // network printer is given by host and port.
+    // network printer is given by host and port. A connection that fails is
+    // reported to the notice handler, not by the failure rule.
     ConnectMenu connectMenu(const Control& list) const;
     void connectPort(const Control& list, const std::string& target);
     void connectNetworkPrinter(const Control& list, const std::string& host, int port);
 
+    // Every control that holds state or takes clicks, once.
+    static std::span<const ControlEntry> controls();
+    // The entry of a designer name; nullptr for a name that is not in it.
+    static const ControlEntry* entry(std::string_view name);
     // A control by its designer name; nullptr for a name that holds no state
     // here (frames other than Han, labels, the banner).
     Control* control(std::string_view name);
@@ -89,6 +109,7 @@ private:
     const PortGuide* portGuide_ = nullptr;
     Action loadAction_, cashDrawerAction_, printAction_;
     std::function<void(const std::string&)> onFailure_;
+    std::function<void(const std::string&)> onNotice_;
     std::function<void()> onExit_;
     std::function<void()> onChange_;
     bool unloaded_ = false;

@@ -2,11 +2,11 @@
 // the Linux path that name reaches. Failure texts show both.
 #pragma once
 
+#include "PortNames.h"
+
 #include <optional>
 #include <string>
 #include <sys/types.h>
-
-enum class PortKind { Serial, Parallel };
 
 // Why the device-name folder cannot be used. While there is one, no name is
 // looked up in the folder and no device is opened, not even a default one:

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstdio>
-#include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -21,15 +21,13 @@ QString qt(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// The model's event for a click on each option and button.
+// The model's event for a click on an option or button of the layout.
 WindowModel::ClickEvent clickEventOf(const std::string& name)
 {
-    static const std::map<std::string, WindowModel::ClickEvent> events = {
-        {"Option1", &WindowModel::clickOption1},   {"Option2", &WindowModel::clickOption2},
-        {"Hand", &WindowModel::clickHand},         {"Hand2", &WindowModel::clickHand2},
-        {"Command1", &WindowModel::clickCommand1}, {"Command3", &WindowModel::clickCommand3},
-        {"Command5", &WindowModel::clickCommand5}};
-    return events.at(name);
+    const ControlEntry* entry = WindowModel::entry(name);
+    if (!entry || !entry->click)
+        throw std::out_of_range("no click event for " + name);
+    return entry->click;
 }
 
 } // namespace
@@ -49,6 +47,7 @@ TesterWindow::TesterWindow(WindowModel& model, const Deliverable& deliverable)
         endProgram(0);
     });
     model_.setFailureHandler([this](const std::string& message) { showFailure(message); });
+    model_.setNoticeHandler([this](const std::string& message) { showNotice(message); });
     refresh();
     control("Prin")->setFocus();
 }
@@ -197,6 +196,12 @@ void TesterWindow::closeEvent(QCloseEvent* event)
 {
     model_.closeWindow();
     event->accept();
+}
+
+// A message the operator dismisses, after which the window goes on.
+void TesterWindow::showNotice(const std::string& message)
+{
+    QMessageBox::warning(this, qt(deliverable_.name), qt(message));
 }
 
 // The failure rule on screen: one critical box titled with the program's

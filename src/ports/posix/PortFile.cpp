@@ -1,0 +1,223 @@
+// PortFile on Linux: a DeviceFile (descriptor, lock, exclusive mode, whole
+// writes) and the termios settings of a serial line.
+#include "PortFile.h"
+
+#include "DeviceFile.h"
+#include "DeviceFolder.h"
+#include "Translation.h"
+
+#include <cerrno>
+#include <sys/ioctl.h>
+#include <termios.h>
+
+struct PortFile::State {
+    DeviceFile file;
+};
+
+namespace {
+
+tcflag_t dataBitsFlag(int bits)
+{
+    switch (bits) {
+    case 5:
+        return CS5;
+    case 6:
+        return CS6;
+    case 7:
+        return CS7;
+    default:
+        return CS8;
+    }
+}
+
+// The termios code of each speed the settings text accepts.
+speed_t speedCode(int bitsPerSecond)
+{
+    struct Speed {
+        int bitsPerSecond;
+        speed_t code;
+    };
+    constexpr Speed speeds[] = {
+        {110, B110}, {150, B150}, {200, B200}, {300, B300}, {600, B600}, {1200, B1200}, {1800, B1800},
+        {2400, B2400}, {4800, B4800}, {9600, B9600}, {19200, B19200}, {38400, B38400}, {57600, B57600},
+        {115200, B115200},
+    };
+    for (const Speed& speed : speeds)
+        if (speed.bitsPerSecond == bitsPerSecond)
+            return speed.code;
+    return B0;
+}
+
+bool usesRtsCts(Handshake handshake)
+{
+    return handshake == Handshake::RtsCts || handshake == Handshake::RtsCtsXOnXOff;
+}
+
+bool usesXOnXOff(Handshake handshake)
+{
+    return handshake == Handshake::XOnXOff || handshake == Handshake::RtsCtsXOnXOff;
+}
+
+// Raw mode: every termios flag that could change, add or hold back a byte is
+// cleared explicitly, then the chosen framing and handshake are set.
+termios rawSettings(DeviceFile& port, const LineSettings& settings)
+{
+    termios wanted {};
+    if (::tcgetattr(port.descriptor(), &wanted) != 0)
+        port.fail(DeviceStep::Configure, errno);
+    wanted.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY
+                                | INPCK | IUCLC | IMAXBEL);
+    wanted.c_oflag &= ~tcflag_t(OPOST);
+    wanted.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    wanted.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | CMSPAR);
+    wanted.c_cflag |= dataBitsFlag(settings.dataBits) | CREAD | CLOCAL;
+    if (settings.parity != 'N')
+        wanted.c_cflag |= PARENB | (settings.parity == 'O' ? PARODD : 0);
+    if (settings.stopBits == 2)
+        wanted.c_cflag |= CSTOPB;
+    if (usesRtsCts(settings.handshake))
+        wanted.c_cflag |= CRTSCTS;
+    if (usesXOnXOff(settings.handshake))
+        wanted.c_iflag |= IXON | IXOFF;
+    wanted.c_cc[VMIN] = 0;
+    wanted.c_cc[VTIME] = 0;
+    const speed_t speed = speedCode(settings.bitsPerSecond);
+    if (::cfsetispeed(&wanted, speed) != 0 || ::cfsetospeed(&wanted, speed) != 0)
+        port.fail(DeviceStep::Configure, errno);
+    return wanted;
+}
+
+// tcsetattr succeeds when any one change is taken, so the port is asked what
+// it really runs at.
+void checkTaken(DeviceFile& port, const termios& wanted, const LineSettings& settings)
+{
+    termios actual {};
+    if (::tcgetattr(port.descriptor(), &actual) != 0)
+        port.fail(DeviceStep::Configure, errno);
+    std::string differs;
+    const auto check = [&](bool same, const std::string& what) {
+        if (!same)
+            differs += (differs.empty() ? "" : "; ") + what;
+    };
+    const speed_t speed = speedCode(settings.bitsPerSecond);
+    check(::cfgetospeed(&actual) == speed && ::cfgetispeed(&actual) == speed,
+          withArgs(translate("MSComm", "speed %1 bits per second"), {std::to_string(settings.bitsPerSecond)}));
+    check((actual.c_cflag & CSIZE) == (wanted.c_cflag & CSIZE),
+          withArgs(translate("MSComm", "%1 data bits"), {std::to_string(settings.dataBits)}));
+    check((actual.c_cflag & (PARENB | PARODD)) == (wanted.c_cflag & (PARENB | PARODD)),
+          withArgs(translate("MSComm", "parity %1"), {std::string(1, settings.parity)}));
+    check((actual.c_cflag & CSTOPB) == (wanted.c_cflag & CSTOPB),
+          withArgs(translate("MSComm", "%1 stop bits"), {std::to_string(settings.stopBits)}));
+    check((actual.c_cflag & CRTSCTS) == (wanted.c_cflag & CRTSCTS),
+          usesRtsCts(settings.handshake) ? translate("MSComm", "RTS/CTS handshake on")
+                                         : translate("MSComm", "RTS/CTS handshake off"));
+    check((actual.c_iflag & (IXON | IXOFF)) == (wanted.c_iflag & (IXON | IXOFF)),
+          usesXOnXOff(settings.handshake) ? translate("MSComm", "XON/XOFF on") : translate("MSComm", "XON/XOFF off"));
+    check(!(actual.c_oflag & OPOST), translate("MSComm", "raw output"));
+    if (!differs.empty())
+        throwDeviceProblem(FailureKind::SettingRefused, DeviceStep::Configure, port.device(),
+                           withArgs(translate("MSComm", "the port did not take %1"), {differs}),
+                           translate("MSComm", "The serial port or its driver does not support these settings; "
+                                               "choose another speed or handshake."));
+}
+
+DeviceFile::Access deviceAccess(PortFile::Access access)
+{
+    return access == PortFile::Access::ReadWrite ? DeviceFile::Access::ReadWrite : DeviceFile::Access::WriteOnly;
+}
+
+} // namespace
+
+PortFile PortFile::open(const DosDevices& names, std::string_view deviceName, Access access,
+                        std::chrono::milliseconds stallLimit)
+{
+    const HostDevice device = names.state().folder.locate(deviceName);
+    return PortFile(std::make_unique<State>(State{DeviceFile::open(device, deviceAccess(access), stallLimit)}));
+}
+
+PortFile::PortFile(std::unique_ptr<State> state) : state_(std::move(state))
+{
+}
+
+PortFile::~PortFile() = default;
+PortFile::PortFile(PortFile&& other) noexcept = default;
+
+bool PortFile::isSerialLine() const
+{
+    return state_->file.isTerminal();
+}
+
+// A tty turns a line feed into carriage return plus line feed (and more)
+// unless output processing is off; the printer must get our bytes only. The
+// port is handed back as it was found, output processing included.
+void PortFile::keepBytesAsWritten()
+{
+    DeviceFile& file = state_->file;
+    if (!file.isTerminal())
+        return;
+    termios settings {};
+    if (::tcgetattr(file.descriptor(), &settings) != 0)
+        file.fail(DeviceStep::Configure, errno);
+    if (!(settings.c_oflag & OPOST))
+        return;
+    file.restoreOnRelease(settings);
+    settings.c_oflag &= ~tcflag_t(OPOST);
+    if (::tcsetattr(file.descriptor(), TCSANOW, &settings) != 0)
+        file.fail(DeviceStep::Configure, errno);
+}
+
+// A network printer has no line settings: its bytes go out as they are.
+// Anything else behind a serial name must be a tty.
+void PortFile::configureLine(const LineSettings& settings)
+{
+    DeviceFile& file = state_->file;
+    if (file.isNetwork())
+        return;
+    if (!file.isTerminal())
+        file.fail(DeviceStep::Configure, ENOTTY);
+    const termios wanted = rawSettings(file, settings);
+    if (::tcsetattr(file.descriptor(), TCSANOW, &wanted) != 0)
+        file.fail(DeviceStep::Configure, errno);
+    checkTaken(file, wanted, settings);
+}
+
+// The Linux tty layer sizes its queues itself.
+void PortFile::setBufferSizes(int, int)
+{
+}
+
+void PortFile::writeAll(std::string_view bytes)
+{
+    state_->file.writeAll(bytes);
+}
+
+void PortFile::drain()
+{
+    state_->file.drain();
+}
+
+void PortFile::discardQueuedOutput()
+{
+    state_->file.discardQueuedOutput();
+}
+
+void PortFile::discardQueuedInput()
+{
+    if (state_->file.isTerminal())
+        ::tcflush(state_->file.descriptor(), TCIFLUSH);
+}
+
+void PortFile::close()
+{
+    state_->file.close();
+}
+
+const std::string& PortFile::deviceName() const
+{
+    return state_->file.device().name;
+}
+
+const std::string& PortFile::hostPath() const
+{
+    return state_->file.device().hostPath;
+}
