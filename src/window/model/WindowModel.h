@@ -71,6 +71,10 @@ public:
     void clickHand();     // RTS/CTS handshake
     void clickHand2();    // no handshake
     void closeWindow();   // the close box: as Command5
+    // The pointer rests on a port control (Port, LPort, Option1, Option2):
+    // where its name leads is worked out again for its tooltip, since a
+    // port may have come or gone since the text last changed.
+    void pointerRestsOn(const Control& control);
 
     // The context menu of Port (serial) or LPort, and what it does. A
     // network printer is given by host and port. A connection that fails is
