@@ -330,6 +330,41 @@
     </message>
 </context>
 <context>
+    <name>PortError</name>
+    <message>
+        <source>There is no serial port %1 on this computer (COM%2 in this program). This program reaches only the computer&apos;s first four serial ports, \Device\Serial0 to \Device\Serial3; for a printer on a USB serial adapter or another COM port, use px9tester9x.</source>
+        <translation>本计算机没有串口 %1（即本程序中的 COM%2）。本程序只能使用本计算机的前四个串口 \Device\Serial0 至 \Device\Serial3；打印机接在 USB 转串口适配器或其他 COM 端口上时，请使用 px9tester9x。</translation>
+    </message>
+    <message>
+        <source>%1 through %2</source>
+        <translation>%1（经由 %2）</translation>
+    </message>
+    <message>
+        <source>This computer has no %1 and no other COM port: connect the printer&apos;s serial cable or USB serial adapter and install its driver.</source>
+        <translation>本计算机没有 %1，也没有其他 COM 端口：请连接打印机的串口线或 USB 转串口适配器，并安装其驱动程序。</translation>
+    </message>
+    <message>
+        <source>This computer has no %1; its COM ports are %2. Device Manager can give a port the number COM1, COM2, COM3 or COM4: Ports (COM &amp; LPT), the port&apos;s Properties, Port Settings, Advanced, COM Port Number.</source>
+        <translation>本计算机没有 %1；它的 COM 端口有 %2。可以在设备管理器中为端口指定 COM1、COM2、COM3 或 COM4 的编号：端口 (COM 和 LPT)，该端口的属性，端口设置，高级，COM 端口号。</translation>
+    </message>
+    <message>
+        <source>This computer has no %1.</source>
+        <translation>本计算机没有 %1。</translation>
+    </message>
+    <message>
+        <source>error %1</source>
+        <translation>错误 %1</translation>
+    </message>
+    <message>
+        <source>%1 (error %2)</source>
+        <translation>%1（错误 %2）</translation>
+    </message>
+    <message>
+        <source>it is not a serial port, so no speed or handshake can be set</source>
+        <translation>它不是串口，无法设置速度或握手方式</translation>
+    </message>
+</context>
+<context>
     <name>PortMenu</name>
     <message>
         <source>Network printer</source>

@@ -4,10 +4,8 @@
 #include "DosDevices.h"
 #include "OperatorLanguage.h"
 #include "PrinterTests.h"
-#include "SystemPortInventory.h"
 #include "TesterWindow.h"
 #include "WindowModel.h"
-#include "WindowsPortDirections.h"
 
 #include <windows.h>
 
@@ -26,10 +24,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     PrinterTests printerTests(PrinterPorts{DosDevices::forCurrentUser(), deliverable.serialOffset});
     WindowModel model;
     printerTests.attachTo(model);
-    // The port controls' tooltips: where each name leads on this computer.
-    const SystemPortInventory portInventory;
-    const WindowsPortDirections portGuide(deliverable.serialOffset, portInventory);
-    model.attachPortGuide(&portGuide);
     win32::TesterWindow window(model, deliverable, instance);
     model.load();
     if (model.failed())

@@ -89,16 +89,10 @@ std::string joined(const std::vector<std::string>& names)
 }
 
 // The COM ports the computer has, and how to give one the number wanted.
+// (px9tester's aliases get their own hint from the printer tests.)
 std::string missingComPortHint(const PortPlace& port)
 {
     const std::string upper = upperName(port.deviceName);
-    if (const AliasEntry* alias = aliasOf(upper))
-        return withArgs(translate("PortError",
-                                  "There is no serial port %1 on this computer (COM%2 in this program). This program "
-                                  "reaches only the computer's first four serial ports, \\Device\\Serial0 to "
-                                  "\\Device\\Serial3; for a printer on a USB serial adapter or another COM port, use "
-                                  "px9tester9x."),
-                        {std::string(alias->rawTargetPath), std::to_string(upper[3] - '0' - 4)});
     const std::vector<std::string> present = serialPortNames();
     if (std::find(present.begin(), present.end(), upper) != present.end())
         return translate("DeviceError",

@@ -141,6 +141,14 @@ void WindowModel::editText(Control& list, const std::string& text)
     changed();
 }
 
+void WindowModel::pointerRestsOn(const Control& control)
+{
+    if (&control == &Port || &control == &Option1)
+        describePort(PortList::Serial);
+    else if (&control == &LPort || &control == &Option2)
+        describePort(PortList::Parallel);
+}
+
 ConnectMenu WindowModel::connectMenu(const Control& list) const
 {
     return portGuide_ ? portGuide_->connectMenu(kindOf(list), list.text) : ConnectMenu{};
@@ -164,14 +172,6 @@ void WindowModel::connectNetworkPrinter(const Control& list, const std::string& 
 {
     if (portGuide_)
         connectPort(list, portGuide_->networkPrinterTarget(host, port));
-}
-
-void WindowModel::pointerRestsOn(const Control& control)
-{
-    if (&control == &Port || &control == &Option1)
-        describePort(PortList::Serial);
-    else if (&control == &LPort || &control == &Option2)
-        describePort(PortList::Parallel);
 }
 
 // The option button of a list tells where the list's text leads, as the

@@ -71,10 +71,9 @@ public:
     void clickHand();     // RTS/CTS handshake
     void clickHand2();    // no handshake
     void closeWindow();   // the close box: as Command5
-
-    // The pointer rests on a control: a port list, or the option that shows
-    // it, works out afresh where its text leads, since a port may have come
-    // or gone since the text last changed. Any other control: nothing.
+    // The pointer rests on a port control (Port, LPort, Option1, Option2):
+    // where its name leads is worked out again for its tooltip, since a
+    // port may have come or gone since the text last changed.
     void pointerRestsOn(const Control& control);
 
     // The context menu of Port (serial) or LPort, and what it does. A

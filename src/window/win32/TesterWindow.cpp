@@ -5,7 +5,6 @@
 
 #include <commctrl.h>
 #include <cstdio>
-#include <map>
 
 namespace win32 {
 namespace {
@@ -27,18 +26,6 @@ constexpr UINT kEndMessage = WM_APP + 1;
 constexpr int kVisibleEntries = 10;
 // Tooltips wrap at this width, in twips (about 4 inches).
 constexpr int kToolTipWidthTwips = 5760;
-
-// The model's event for a click on each option and button.
-WindowModel::ClickEvent clickEventOf(const std::string& name)
-{
-    static const std::map<std::string, WindowModel::ClickEvent> events = {
-        {"Option1", &WindowModel::clickOption1},   {"Option2", &WindowModel::clickOption2},
-        {"Hand", &WindowModel::clickHand},         {"Hand2", &WindowModel::clickHand2},
-        {"Command1", &WindowModel::clickCommand1}, {"Command3", &WindowModel::clickCommand3},
-        {"Command5", &WindowModel::clickCommand5}};
-    const auto found = events.find(name);
-    return found == events.end() ? nullptr : found->second;
-}
 
 // Window class and style of each kind of control. Every control clips its
 // siblings, so that where two overlap the later one of the layout is drawn.
@@ -157,8 +144,11 @@ void TesterWindow::createControls()
     for (std::size_t index = 0; index < placements.size(); ++index) {
         const Placement& placement = placements[index];
         Item item{&placement};
-        item.state = model_.control(placement.name);
-        item.click = clickEventOf(placement.name);
+        // The model's table gives the control's state and click event.
+        if (const ControlEntry* entry = WindowModel::entry(placement.name)) {
+            item.state = entry->state ? &(model_.*(entry->state)) : nullptr;
+            item.click = entry->click;
+        }
         const ControlClass controlClass = controlClassOf(placement.kind);
         // Controls without a state in the model are always shown.
         const DWORD visible = item.state ? 0 : WS_VISIBLE;
