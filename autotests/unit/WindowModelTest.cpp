@@ -266,24 +266,24 @@ TEST(WindowModel, PortControlsTellWhereTheirTextLeads)
     EXPECT_EQ(model.Turn.toolTip, "");
 }
 
-// A port that comes or goes while the text stays (an adapter plugged in)
-// shows once the pointer rests on the list or its option; only that list
-// is looked up again.
-TEST(WindowModel, RestingThePointerOnAPortControlDescribesItAfresh)
+// What a name leads to can change without the text changing (an adapter
+// plugged in): the pointer resting on a port control works its list's
+// tooltip out again, and only that list's.
+TEST(WindowModel, PointerRestingOnAPortControlDescribesItAgain)
 {
     RecordingPortGuide guide;
     WindowModel model;
     model.attachPortGuide(&guide);
     model.load();
-    guide.connections.push_back({PortList::Serial, "COM1", "/dev/ttyUSB0"});  // the machine changed
-    model.pointerRestsOn(model.Turn);
+    guide.connections.push_back({PortList::Parallel, "LPT1", "/dev/usb/lp0"});  // the machine changed
+    model.pointerRestsOn(model.Option2);
+    EXPECT_EQ(model.LPort.toolTip, "parallel LPT1 after 1 connections");
+    EXPECT_EQ(model.Option2.toolTip, model.LPort.toolTip);
     EXPECT_EQ(model.Port.toolTip, "serial COM1 after 0 connections");
-    model.pointerRestsOn(model.Option1);
-    EXPECT_EQ(model.Port.toolTip, "serial COM1 after 1 connections");
-    EXPECT_EQ(model.Option1.toolTip, model.Port.toolTip);
-    EXPECT_EQ(model.LPort.toolTip, "parallel LPT1 after 0 connections");
-    model.pointerRestsOn(model.LPort);
-    EXPECT_EQ(model.Option2.toolTip, "parallel LPT1 after 1 connections");
+    model.pointerRestsOn(model.Turn);
+    EXPECT_EQ(model.Turn.toolTip, "");
+    model.pointerRestsOn(model.Port);
+    EXPECT_EQ(model.Option1.toolTip, "serial COM1 after 1 connections");
 }
 
 TEST(WindowModel, ConnectingGoesThroughTheGuideAndIsShownAtOnce)
