@@ -47,6 +47,15 @@ std::string withoutPortName(const std::string& friendlyName, const std::string& 
     return friendlyName;
 }
 
+// The friendly name of the port of that name; empty for a port without one.
+std::string friendlyNameOf(const std::vector<PortFriendlyName>& names, const std::string& portName)
+{
+    for (const PortFriendlyName& port : names)
+        if (!portName.empty() && sameName(port.portName, portName))
+            return port.friendlyName;
+    return {};
+}
+
 } // namespace
 
 WindowsPortDirections::WindowsPortDirections(int serialOffset, const PortInventory& inventory)
@@ -93,7 +102,7 @@ std::string WindowsPortDirections::describeDevice(PortList list, const std::stri
         else if (hasAliasStep(list))
             return withProblem(reached, translate("WindowsPortDirections", "no serial port of this computer is there"));
     }
-    if (const std::string friendly = friendlyNameOf(port); !friendly.empty())
+    if (const std::string friendly = friendlyNameOf(inventory_.friendlyNames(), port); !friendly.empty())
         return withDescription(reached, friendly);
     if (!sameName(port, name) && !port.empty())
         return withDescription(reached, port);
@@ -107,12 +116,14 @@ std::string WindowsPortDirections::describeMissing(PortList list, const std::str
         return withProblem(route, withArgs(translate("WindowsPortDirections",
                                                      "%1 is not defined now; every print test defines it again"),
                                            {name}));
+    // Each of the system's lists is read once: SetupAPI takes a while.
+    const std::vector<PortFriendlyName> friendlyNames = inventory_.friendlyNames();
     std::vector<std::string> present;
     if (list == PortList::Serial) {
         for (const SerialCommEntry& entry : inventory_.serialPorts())
             present.push_back(entry.portName);
     } else {
-        for (const PortFriendlyName& port : inventory_.friendlyNames())
+        for (const PortFriendlyName& port : friendlyNames)
             if (upper(port.portName).starts_with("LPT"))
                 present.push_back(port.portName);
     }
@@ -131,7 +142,7 @@ std::string WindowsPortDirections::describeMissing(PortList list, const std::str
             if (!ports.empty())
                 //: Between the ports of a list: "COM3 (USB-SERIAL CH340), COM7".
                 ports += translate("WindowsPortDirections", ", ");
-            const std::string friendly = withoutPortName(friendlyNameOf(port), port);
+            const std::string friendly = withoutPortName(friendlyNameOf(friendlyNames, port), port);
             ports += friendly.empty() ? upper(port) : withDescription(upper(port), friendly);
         }
         text = withArgs(translate("WindowsPortDirections", "%1: this computer has no %2; it has %3"),
@@ -149,16 +160,6 @@ std::string WindowsPortDirections::describeMissing(PortList list, const std::str
                         "Device Manager gives a port another number: Ports (COM & LPT), the port's Properties, "
                         "Port Settings, Advanced, COM Port Number (one of COM1 to COM4).");
     return text;
-}
-
-std::string WindowsPortDirections::friendlyNameOf(const std::string& portName) const
-{
-    if (portName.empty())
-        return {};
-    for (const PortFriendlyName& port : inventory_.friendlyNames())
-        if (sameName(port.portName, portName))
-            return port.friendlyName;
-    return {};
 }
 
 ConnectMenu WindowsPortDirections::connectMenu(PortList, const std::string&) const

@@ -32,7 +32,6 @@ private:
     // What is at a device path the name leads to, by its port's friendly name.
     std::string describeDevice(PortList list, const std::string& route, const std::string& name,
                                const std::string& devicePath) const;
-    std::string friendlyNameOf(const std::string& portName) const;
     bool hasAliasStep(PortList list) const { return list == PortList::Serial && serialOffset_ != 0; }
 
     int serialOffset_;
