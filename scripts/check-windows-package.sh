@@ -119,7 +119,7 @@ install_and_check() {
     fail "px9tester9x.lnk's description is not \"$description9x\" under $lang"
   [ "$(registry_value DisplayName)" = "Kestrova PX9 Tester" ] || fail "DisplayName: $(registry_value DisplayName)"
   [ "$(registry_value DisplayVersion)" = "$version" ] || fail "DisplayVersion: $(registry_value DisplayVersion)"
-  [ -n "$(registry_value Publisher)" ] || fail "no Publisher"
+  [ "$(registry_value Publisher)" = Kestrova ] || fail "Publisher: $(registry_value Publisher)"
   [ "$(registry_value DisplayIcon)" = 'C:\Program Files\Kestrova PX9 Tester\px9tester9x.exe,0' ] ||
     fail "DisplayIcon: $(registry_value DisplayIcon)"
   local size

@@ -20,7 +20,8 @@ SetDateSave on
 !endif
 
 !define PRODUCT "Kestrova PX9 Tester"
-!define PUBLISHER "Kestrova PX9 tester developers"
+; The company the programs' version information names.
+!define PUBLISHER "Kestrova"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\KestrovaPX9Tester"
 !define UNINSTALLER "uninstall.exe"
 
@@ -44,7 +45,7 @@ VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} ${VERSION} Setup"
-VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) 2026 Kestrova PX9 tester developers. MIT License."
 VIAddVersionKey /LANG=1033 "OriginalFilename" "kestrova-px9-tester-${VERSION}-setup.exe"
 
 !define MUI_ICON "${ICON}"
