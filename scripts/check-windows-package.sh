@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks what scripts/package-windows.sh made in a built Windows tree:
 #
+# - both packages: packed twice with the same SOURCE_DATE_EPOCH, the same bytes;
 # - the portable zip: exactly the two programs (the built ones), LICENSE.txt
 #   and README.txt (Chinese and English, Windows line ends) in one folder;
 # - the installer, under Wine in a fresh prefix: /S installs both programs
@@ -72,6 +73,14 @@ for phrase in "$version" "中文" "English" "px9tester9x.exe" "px9tester.exe" "�
   grep -qF "$phrase" "$readme" || fail "README.txt does not say \"$phrase\""
 done
 echo "zip: $zip_file: as expected"
+
+# ---- Both again, twice, with the same SOURCE_DATE_EPOCH: the same bytes.
+for run in 1 2; do
+  SOURCE_DATE_EPOCH=1700000000 "$source_dir/scripts/package-windows.sh" "$build" "$scratch/again-$run" >/dev/null
+done
+cmp "$scratch/again-1/$name-setup.exe" "$scratch/again-2/$name-setup.exe" || fail "the installer is not reproducible"
+cmp "$scratch/again-1/$name-win64.zip" "$scratch/again-2/$name-win64.zip" || fail "the zip is not reproducible"
+echo "installer and zip: reproducible"
 
 # ---- The installer, under Wine.
 export HOME=$scratch/home WINEPREFIX=$scratch/prefix

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Packs the Windows programs of a built tree for delivery, into
-# <build-dir>/package:
+# <build-dir>/package (or the output folder given):
 #
 #   kestrova-px9-tester-<version>-setup.exe   the installer (NSIS, 64-bit)
 #   kestrova-px9-tester-<version>-win64.zip   the portable zip
@@ -11,12 +11,12 @@
 # names (the last commit's time without it), so that the same sources give
 # the same installer and zip, byte for byte.
 #
-#   scripts/package-windows.sh [build-dir]    (build-windows by default)
+#   scripts/package-windows.sh [build-dir [output-dir]]    (build-windows by default)
 set -euo pipefail
 
 source_dir=$(realpath "$(dirname "$0")/..")
 build=$(realpath "${1:-$source_dir/build-windows}")
-output=$build/package
+output=$(realpath -m "${2:-$build/package}")
 
 source "$source_dir/scripts/packages.sh"
 "$source_dir/scripts/ensure-packages.sh" "${WINDOWS_PACKAGES[@]}"
