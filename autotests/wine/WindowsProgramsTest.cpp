@@ -179,26 +179,35 @@ TEST_F(Keyboard, FirstFocusInPrinAndEnterEscapeStartNothing)
 
 // --- The failure rule -------------------------------------------------------
 
-class FailureRule : public WineTest {};
+class FailureRule : public WineTest {
+protected:
+    // px9tester9x runs the cash drawer test on COM3, which this computer
+    // lacks: one error box titled with the build's name, dismissed, then exit
+    // status 1. What the program (and Wine's trace of the box) wrote on stderr.
+    std::string drawerOnMissingCom3(const Environment& environment)
+    {
+        removePort("COM3");
+        WindowsProgram tester(desktop(), px9tester9xExe(), scratch(), environment);
+        if (!tester.showsWindow())
+            return "no window; " + tester.errorOutput();
+        tester.click("Option1");
+        tester.typeInto("Port", "COM3");
+        tester.click("Command1");
+        const auto box = tester.waitForWindow("px9tester9x");
+        EXPECT_TRUE(box) << tester.errorOutput();
+        if (box)
+            desktop().press(*box, {"Return"});
+        EXPECT_TRUE(tester.exitsWith(1));
+        return tester.errorOutput();
+    }
+};
 
-// A port that cannot be opened (this computer has no COM3): one error box
-// titled with the build's name, whose text names the step, the port, the
-// system's reason and the COM ports there are; dismissing it ends the
-// program with status 1.
+// The failure text names the step, the port, what the name reaches, the
+// system's reason with its code and the COM ports there are, in the box
+// and on stderr.
 TEST_F(FailureRule, FailedOpenShowsOneBoxThenExitsWithOne)
 {
-    removePort("COM3");
-    WindowsProgram tester(desktop(), px9tester9xExe(), scratch(), {{"WINEDEBUG", "-all,trace+msgbox"}});
-    ASSERT_TRUE(tester.showsWindow());
-    tester.click("Option1");
-    tester.typeInto("Port", "COM3");
-    tester.click("Command1");
-    const auto box = tester.waitForWindow("px9tester9x");
-    ASSERT_TRUE(box) << tester.errorOutput();
-    desktop().press(*box, {"Return"});
-    EXPECT_TRUE(tester.exitsWith(1));
-    // The program's own report on stderr, and the box's text as Wine traces it.
-    const std::string shown = tester.errorOutput();
+    const std::string shown = drawerOnMissingCom3({{"WINEDEBUG", "-all,trace+msgbox"}});
     for (const std::string& part :
          {std::string("px9tester9x: Cash drawer test failed.\n\nCould not open COM3 (\\\\.\\COM3): "),
           std::string(" (error 2).\nThis computer has no COM3; its COM ports are COM1, COM2, COM4. Device Manager"),
@@ -216,19 +225,10 @@ TEST_F(FailureRule, ChineseUserInterfaceGetsChineseText)
     const CommandResult compiled =
         runCommand({"localedef", "-i", "zh_CN", "-f", "UTF-8", locales + "/zh_CN.UTF-8"}, {}, 60s);
     ASSERT_TRUE(compiled.succeeded()) << "localedef (Debian package locales): " << compiled.out;
-    removePort("COM3");
-    WindowsProgram tester(desktop(), px9tester9xExe(), scratch(),
-                          {{"LOCPATH", locales}, {"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "zh_CN.UTF-8"}});
-    ASSERT_TRUE(tester.showsWindow());
-    tester.click("Option1");
-    tester.typeInto("Port", "COM3");
-    tester.click("Command1");
-    const auto box = tester.waitForWindow("px9tester9x");
-    ASSERT_TRUE(box) << tester.errorOutput();
-    desktop().press(*box, {"Return"});
-    EXPECT_TRUE(tester.exitsWith(1));
-    const std::string shown = tester.errorOutput();
+    const std::string shown =
+        drawerOnMissingCom3({{"LOCPATH", locales}, {"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "zh_CN.UTF-8"}});
     EXPECT_NE(shown.find("px9tester9x: 钱箱测试失败。\n\n无法打开 COM3（\\\\.\\COM3）："), std::string::npos) << shown;
+    EXPECT_NE(shown.find("本计算机没有 COM3；它的 COM 端口有 COM1, COM2, COM4。"), std::string::npos) << shown;
 }
 
 // The close box ends the program as Command5 does, with status 0.

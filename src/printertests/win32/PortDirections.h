@@ -9,7 +9,6 @@
 #include "PortGuide.h"
 #include "PrinterPorts.h"
 
-#include <optional>
 
 class PortDirections : public PortGuide {
 public:
@@ -21,7 +20,6 @@ public:
     std::string networkPrinterTarget(const std::string& host, int port) const override;
 
 private:
-    std::optional<std::string> deviceNameOf(PortList list, const std::string& text) const;
 
     PrinterPorts ports_;
 };

@@ -1,4 +1,4 @@
-#include "SerialComm.h"
+#include "SystemPorts.h"
 
 #include "WideText.h"
 
@@ -43,4 +43,13 @@ std::vector<std::string> serialPortNames()
         return std::pair(portNumber(a), a) < std::pair(portNumber(b), b);
     });
     return names;
+}
+
+std::string dosDeviceTarget(std::string_view name)
+{
+    char target[1024];
+    // The first of the name's targets is the one in use.
+    if (QueryDosDeviceA(std::string(name).c_str(), target, sizeof target) == 0)
+        return {};
+    return target;
 }
