@@ -177,6 +177,27 @@ TEST_F(Keyboard, FirstFocusInPrinAndEnterEscapeStartNothing)
     EXPECT_TRUE(tester.exitsWith(0));
 }
 
+// Tab and Shift+Tab follow the layout's tab order over what is shown and
+// enabled, and a list reached by Tab has its text selected: from Prin, Tab
+// passes the hidden Port and the disabled Command1 and lands in Turn.
+TEST_F(Keyboard, TabFollowsTheTabOrder)
+{
+    Fifo lpt1(scratch() / "lpt1");
+    standIn("lpt1", lpt1.path());
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
+    ASSERT_TRUE(tester.showsWindow());
+    tester.press({"Tab"});
+    tester.type("3");
+    tester.press({"shift+Tab"});
+    tester.type("Tabbed");
+    tester.click("Option2");
+    tester.click("Command3");
+    const std::string expected = printStream("Tabbed", 3);
+    EXPECT_EQ(hexBytes(receiveStream(lpt1, expected.size())), hexBytes(expected));
+    tester.click("Command5");
+    EXPECT_TRUE(tester.exitsWith(0));
+}
+
 // --- The failure rule -------------------------------------------------------
 
 class FailureRule : public WineTest {
@@ -229,6 +250,27 @@ TEST_F(FailureRule, ChineseUserInterfaceGetsChineseText)
         drawerOnMissingCom3({{"LOCPATH", locales}, {"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "zh_CN.UTF-8"}});
     EXPECT_NE(shown.find("px9tester9x: 钱箱测试失败。\n\n无法打开 COM3（\\\\.\\COM3）："), std::string::npos) << shown;
     EXPECT_NE(shown.find("本计算机没有 COM3；它的 COM 端口有 COM1, COM2, COM4。"), std::string::npos) << shown;
+}
+
+// A printer that takes no data (a FIFO nobody reads) stops the print test
+// after 10 seconds without progress: the write is cancelled, the failure box
+// says so, and the program never hangs.
+TEST_F(FailureRule, StalledPrinterEndsInTheFailureBox)
+{
+    Fifo lpt1(scratch() / "lpt1");
+    standIn("lpt1", lpt1.path());
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
+    ASSERT_TRUE(tester.showsWindow());
+    tester.click("Option2");
+    tester.typeInto("Turn", "32767");  // far more than the FIFO holds
+    tester.click("Command3");
+    const auto box = tester.waitForWindow("px9tester9x", 60s);
+    ASSERT_TRUE(box) << tester.errorOutput();
+    desktop().press(*box, {"Return"});
+    EXPECT_TRUE(tester.exitsWith(1));
+    const std::string shown = tester.errorOutput();
+    EXPECT_NE(shown.find("Could not write to LPT1 ("), std::string::npos) << shown;
+    EXPECT_NE(shown.find("The printer accepted no data for 10 seconds."), std::string::npos) << shown;
 }
 
 // The close box ends the program as Command5 does, with status 0.
