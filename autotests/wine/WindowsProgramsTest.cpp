@@ -252,26 +252,43 @@ TEST_F(FailureRule, ChineseUserInterfaceGetsChineseText)
     EXPECT_NE(shown.find("本计算机没有 COM3；它的 COM 端口有 COM1, COM2, COM4。"), std::string::npos) << shown;
 }
 
-// A printer that takes no data (a FIFO nobody reads) stops the print test
-// after 10 seconds without progress: the write is cancelled, the failure box
-// says so, and the program never hangs.
-TEST_F(FailureRule, StalledPrinterEndsInTheFailureBox)
+// A printer that takes no data (its port read by nobody) stops the print
+// test after 10 seconds without progress: on a serial port by its write
+// time-out, elsewhere by a bounded wait and cancelling the write. The failure
+// box says so, and the program never hangs.
+struct StallRow {
+    std::string name;
+    bool parallel;
+    std::string port;  // as the failure names it
+};
+
+class StalledPrinter : public WineTest, public testing::WithParamInterface<StallRow> {};
+
+TEST_P(StalledPrinter, EndsInTheFailureBox)
 {
+    const StallRow& row = GetParam();
+    PseudoTerminal com1;
+    makeRaw(com1.slave());
     Fifo lpt1(scratch() / "lpt1");
+    standIn("com1", com1.slavePath());
     standIn("lpt1", lpt1.path());
     WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
     ASSERT_TRUE(tester.showsWindow());
-    tester.click("Option2");
-    tester.typeInto("Turn", "32767");  // far more than the FIFO holds
+    tester.click(row.parallel ? "Option2" : "Option1");
+    tester.typeInto("Turn", "32767");  // far more than the port's buffers hold
     tester.click("Command3");
     const auto box = tester.waitForWindow("px9tester9x", 60s);
     ASSERT_TRUE(box) << tester.errorOutput();
     desktop().press(*box, {"Return"});
     EXPECT_TRUE(tester.exitsWith(1));
     const std::string shown = tester.errorOutput();
-    EXPECT_NE(shown.find("Could not write to LPT1 ("), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Could not write to " + row.port + " ("), std::string::npos) << shown;
     EXPECT_NE(shown.find("The printer accepted no data for 10 seconds."), std::string::npos) << shown;
 }
+
+INSTANTIATE_TEST_SUITE_P(Ports, StalledPrinter,
+                         testing::Values(StallRow{"SerialLink", false, "COM1"}, StallRow{"PrinterPort", true, "LPT1"}),
+                         px9test::rowName);
 
 // The close box ends the program as Command5 does, with status 0.
 TEST_F(FailureRule, CloseBoxExitsWithZero)
