@@ -177,28 +177,58 @@ TEST_F(Keyboard, FirstFocusInPrinAndEnterEscapeStartNothing)
     EXPECT_TRUE(tester.exitsWith(0));
 }
 
+// Tab and Shift+Tab follow the layout's tab order over what is shown and
+// enabled, and a list reached by Tab has its text selected: from Prin, Tab
+// passes the hidden Port and the disabled Command1 and lands in Turn.
+TEST_F(Keyboard, TabFollowsTheTabOrder)
+{
+    Fifo lpt1(scratch() / "lpt1");
+    standIn("lpt1", lpt1.path());
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
+    ASSERT_TRUE(tester.showsWindow());
+    tester.press({"Tab"});
+    tester.type("3");
+    tester.press({"shift+Tab"});
+    tester.type("Tabbed");
+    tester.click("Option2");
+    tester.click("Command3");
+    const std::string expected = printStream("Tabbed", 3);
+    EXPECT_EQ(hexBytes(receiveStream(lpt1, expected.size())), hexBytes(expected));
+    tester.click("Command5");
+    EXPECT_TRUE(tester.exitsWith(0));
+}
+
 // --- The failure rule -------------------------------------------------------
 
-class FailureRule : public WineTest {};
+class FailureRule : public WineTest {
+protected:
+    // px9tester9x runs the cash drawer test on COM3, which this computer
+    // lacks: one error box titled with the build's name, dismissed, then exit
+    // status 1. What the program (and Wine's trace of the box) wrote on stderr.
+    std::string drawerOnMissingCom3(const Environment& environment)
+    {
+        removePort("COM3");
+        WindowsProgram tester(desktop(), px9tester9xExe(), scratch(), environment);
+        if (!tester.showsWindow())
+            return "no window; " + tester.errorOutput();
+        tester.click("Option1");
+        tester.typeInto("Port", "COM3");
+        tester.click("Command1");
+        const auto box = tester.waitForWindow("px9tester9x");
+        EXPECT_TRUE(box) << tester.errorOutput();
+        if (box)
+            desktop().press(*box, {"Return"});
+        EXPECT_TRUE(tester.exitsWith(1));
+        return tester.errorOutput();
+    }
+};
 
-// A port that cannot be opened (this computer has no COM3): one error box
-// titled with the build's name, whose text names the step, the port, the
-// system's reason and the COM ports there are; dismissing it ends the
-// program with status 1.
+// The failure text names the step, the port, what the name reaches, the
+// system's reason with its code and the COM ports there are, in the box
+// and on stderr.
 TEST_F(FailureRule, FailedOpenShowsOneBoxThenExitsWithOne)
 {
-    removePort("COM3");
-    WindowsProgram tester(desktop(), px9tester9xExe(), scratch(), {{"WINEDEBUG", "-all,trace+msgbox"}});
-    ASSERT_TRUE(tester.showsWindow());
-    tester.click("Option1");
-    tester.typeInto("Port", "COM3");
-    tester.click("Command1");
-    const auto box = tester.waitForWindow("px9tester9x");
-    ASSERT_TRUE(box) << tester.errorOutput();
-    desktop().press(*box, {"Return"});
-    EXPECT_TRUE(tester.exitsWith(1));
-    // The program's own report on stderr, and the box's text as Wine traces it.
-    const std::string shown = tester.errorOutput();
+    const std::string shown = drawerOnMissingCom3({{"WINEDEBUG", "-all,trace+msgbox"}});
     for (const std::string& part :
          {std::string("px9tester9x: Cash drawer test failed.\n\nCould not open COM3 (\\\\.\\COM3): "),
           std::string(" (error 2).\nThis computer has no COM3; its COM ports are COM1, COM2, COM4. Device Manager"),
@@ -216,20 +246,49 @@ TEST_F(FailureRule, ChineseUserInterfaceGetsChineseText)
     const CommandResult compiled =
         runCommand({"localedef", "-i", "zh_CN", "-f", "UTF-8", locales + "/zh_CN.UTF-8"}, {}, 60s);
     ASSERT_TRUE(compiled.succeeded()) << "localedef (Debian package locales): " << compiled.out;
-    removePort("COM3");
-    WindowsProgram tester(desktop(), px9tester9xExe(), scratch(),
-                          {{"LOCPATH", locales}, {"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "zh_CN.UTF-8"}});
+    const std::string shown =
+        drawerOnMissingCom3({{"LOCPATH", locales}, {"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "zh_CN.UTF-8"}});
+    EXPECT_NE(shown.find("px9tester9x: 钱箱测试失败。\n\n无法打开 COM3（\\\\.\\COM3）："), std::string::npos) << shown;
+    EXPECT_NE(shown.find("本计算机没有 COM3；它的 COM 端口有 COM1, COM2, COM4。"), std::string::npos) << shown;
+}
+
+// A printer that takes no data (its port read by nobody) stops the print
+// test after 10 seconds without progress: on a serial port by its write
+// time-out, elsewhere by a bounded wait and cancelling the write. The failure
+// box says so, and the program never hangs.
+struct StallRow {
+    std::string name;
+    bool parallel;
+    std::string port;  // as the failure names it
+};
+
+class StalledPrinter : public WineTest, public testing::WithParamInterface<StallRow> {};
+
+TEST_P(StalledPrinter, EndsInTheFailureBox)
+{
+    const StallRow& row = GetParam();
+    PseudoTerminal com1;
+    makeRaw(com1.slave());
+    Fifo lpt1(scratch() / "lpt1");
+    standIn("com1", com1.slavePath());
+    standIn("lpt1", lpt1.path());
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
     ASSERT_TRUE(tester.showsWindow());
-    tester.click("Option1");
-    tester.typeInto("Port", "COM3");
-    tester.click("Command1");
-    const auto box = tester.waitForWindow("px9tester9x");
+    tester.click(row.parallel ? "Option2" : "Option1");
+    tester.typeInto("Turn", "32767");  // far more than the port's buffers hold
+    tester.click("Command3");
+    const auto box = tester.waitForWindow("px9tester9x", 60s);
     ASSERT_TRUE(box) << tester.errorOutput();
     desktop().press(*box, {"Return"});
     EXPECT_TRUE(tester.exitsWith(1));
     const std::string shown = tester.errorOutput();
-    EXPECT_NE(shown.find("px9tester9x: 钱箱测试失败。\n\n无法打开 COM3（\\\\.\\COM3）："), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Could not write to " + row.port + " ("), std::string::npos) << shown;
+    EXPECT_NE(shown.find("The printer accepted no data for 10 seconds."), std::string::npos) << shown;
 }
+
+INSTANTIATE_TEST_SUITE_P(Ports, StalledPrinter,
+                         testing::Values(StallRow{"SerialLink", false, "COM1"}, StallRow{"PrinterPort", true, "LPT1"}),
+                         px9test::rowName);
 
 // The close box ends the program as Command5 does, with status 0.
 TEST_F(FailureRule, CloseBoxExitsWithZero)

@@ -1,6 +1,7 @@
 #include "WindowsPortDirections.h"
 
-#include "PortTarget.h"
+#include "ListTarget.h"
+#include "PortNames.h"
 #include "RouteText.h"
 #include "Translation.h"
 
@@ -18,15 +19,6 @@ std::string upper(std::string text)
 }
 
 bool sameName(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
-
-// "com5", "lpt1:" -> "COM5", "LPT1": the device name as the DOS device
-// namespace and the registry spell it.
-std::string dosName(std::string deviceName)
-{
-    if (deviceName.ends_with(':'))
-        deviceName.pop_back();
-    return upper(std::move(deviceName));
-}
 
 // "COM10" -> ("COM", 10), so that COM10 comes after COM9.
 std::tuple<std::string, int, std::string> sortKey(const std::string& portName)
@@ -65,11 +57,10 @@ WindowsPortDirections::WindowsPortDirections(int serialOffset, const PortInvento
 
 std::string WindowsPortDirections::describe(PortList list, const std::string& text) const
 {
-    const auto target = list == PortList::Serial ? resolveSerial(text, true, serialOffset_)
-                                                 : resolveParallel(text, true);
-    if (!target)
+    const auto deviceName = deviceNameOfList(list, text, serialOffset_);
+    if (!deviceName)
         return notAPortName();
-    const std::string name = dosName(target->deviceName);
+    const std::string name = portName(*deviceName);  // "COM5", as the DOS device namespace spells it
     std::string route = text;
     if (hasAliasStep(list))
         route += std::string(kRouteArrow) + name;

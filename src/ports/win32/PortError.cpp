@@ -1,7 +1,8 @@
 #include "PortError.h"
 
 #include "AliasTable.h"
-#include "SerialComm.h"
+#include "PortNames.h"
+#include "SystemPorts.h"
 #include "Translation.h"
 #include "WideText.h"
 
@@ -27,17 +28,6 @@ std::string failedStepPattern(PortStep step)
     return translate("DeviceError", "Could not use %1 (%2): ");
 }
 
-// "COM5" for "com5", "LPT1" for "lpt1:".
-std::string upperName(std::string name)
-{
-    if (name.ends_with(':'))
-        name.pop_back();
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return name;
-}
-
 // The alias table's row for a name, or nullptr: px9tester opens its COM1 to
 // COM4 through COM5 to COM8.
 const AliasEntry* aliasOf(const std::string& upper)
@@ -51,7 +41,7 @@ const AliasEntry* aliasOf(const std::string& upper)
 // The port as the window names it: "COM2", or "COM2 through COM6".
 std::string portLabel(const PortPlace& port)
 {
-    const std::string upper = upperName(port.deviceName);
+    const std::string upper = portName(port.deviceName);
     if (aliasOf(upper) == nullptr)
         return upper;
     const std::string windowName = "COM" + std::to_string(upper[3] - '0' - 4);
@@ -77,7 +67,7 @@ std::string secondsText(std::chrono::milliseconds limit)
 
 bool isComPort(const PortPlace& port)
 {
-    return upperName(port.deviceName).starts_with("COM");
+    return portName(port.deviceName).starts_with("COM");
 }
 
 std::string joined(const std::vector<std::string>& names)
@@ -92,7 +82,7 @@ std::string joined(const std::vector<std::string>& names)
 // (px9tester's aliases get their own hint from the printer tests.)
 std::string missingComPortHint(const PortPlace& port)
 {
-    const std::string upper = upperName(port.deviceName);
+    const std::string upper = portName(port.deviceName);
     const std::vector<std::string> present = serialPortNames();
     if (std::find(present.begin(), present.end(), upper) != present.end())
         return translate("DeviceError",
@@ -132,7 +122,7 @@ Diagnosis diagnose(PortStep step, const PortPlace& port, DWORD error)
         if (isComPort(port))
             return {FailureKind::NotFound, missingComPortHint(port)};
         return {FailureKind::NotFound,
-                withArgs(translate("PortError", "This computer has no %1."), {upperName(port.deviceName)})};
+                withArgs(translate("PortError", "This computer has no %1."), {portName(port.deviceName)})};
     case ERROR_OUT_OF_PAPER:
         return {FailureKind::OutOfPaper, translate("DeviceError", "The printer is out of paper: load paper and try again.")};
     case ERROR_DEVICE_NOT_CONNECTED:

@@ -8,10 +8,11 @@
 
 #include "DosDevices.h"
 #include "PortError.h"
+#include "PortNames.h"
+#include "SystemPorts.h"
 #include "Translation.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <windows.h>
 
@@ -28,15 +29,9 @@ constexpr std::chrono::milliseconds kSerialWaitMargin = std::chrono::seconds(5);
 // "\Device\Serial0"; the Win32 device path where the name is not defined.
 std::string hostPathOf(std::string_view deviceName)
 {
-    std::string name(deviceName);
-    if (name.ends_with(':'))
-        name.pop_back();
-    char target[1024];
-    if (QueryDosDeviceA(name.c_str(), target, sizeof target) != 0)
-        return target;  // the first of the name's targets: the one in use
-    for (char& c : name)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return "\\\\.\\" + name;
+    const std::string name = portName(deviceName);
+    const std::string target = dosDeviceTarget(name);
+    return target.empty() ? "\\\\.\\" + name : target;
 }
 
 DWORD milliseconds(std::chrono::milliseconds duration)

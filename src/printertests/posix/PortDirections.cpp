@@ -3,7 +3,7 @@
 #include "DeviceError.h"
 #include "DeviceFolder.h"
 #include "NetworkPrinter.h"
-#include "PortTarget.h"
+#include "ListTarget.h"
 #include "RouteText.h"
 #include "Translation.h"
 
@@ -15,18 +15,9 @@ PortDirections::PortDirections(const PrinterPorts& ports, DeviceDiscovery discov
 {
 }
 
-std::optional<std::string> PortDirections::deviceNameOf(PortList list, const std::string& text) const
-{
-    const auto target = list == PortList::Serial ? resolveSerial(text, true, ports_.serialOffset)
-                                                 : resolveParallel(text, true);
-    if (!target)
-        return std::nullopt;
-    return target->deviceName;
-}
-
 std::string PortDirections::describe(PortList list, const std::string& text) const
 {
-    const auto deviceName = deviceNameOf(list, text);
+    const auto deviceName = deviceNameOfList(list, text, ports_.serialOffset);
     if (!deviceName)
         return notAPortName();
     const HostDevice device = folder().locate(*deviceName);
@@ -50,7 +41,7 @@ std::string PortDirections::describe(PortList list, const std::string& text) con
 
 ConnectMenu PortDirections::connectMenu(PortList list, const std::string& text) const
 {
-    const auto deviceName = deviceNameOf(list, text);
+    const auto deviceName = deviceNameOfList(list, text, ports_.serialOffset);
     if (!deviceName || !canBeConnected(list))
         return {};
     ConnectMenu menu{withArgs(translate("PortDirections", "Connect %1 to"), {portName(*deviceName)}), {},
@@ -64,7 +55,7 @@ ConnectMenu PortDirections::connectMenu(PortList list, const std::string& text) 
 // The link is replaced in one step, so a failure leaves the old entry as it was.
 void PortDirections::connect(PortList list, const std::string& text, const std::string& target) const
 {
-    const auto deviceName = deviceNameOf(list, text);
+    const auto deviceName = deviceNameOfList(list, text, ports_.serialOffset);
     if (!deviceName || !canBeConnected(list))
         return;
     const HostDevice device = folder().locate(*deviceName);

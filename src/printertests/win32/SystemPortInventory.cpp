@@ -1,5 +1,6 @@
 #include "SystemPortInventory.h"
 
+#include "SystemPorts.h"
 #include "WideText.h"
 
 #include <windows.h>
@@ -68,48 +69,17 @@ std::wstring portNameOf(HDEVINFO list, SP_DEVINFO_DATA& device)
 
 std::optional<std::string> SystemPortInventory::dosDeviceTarget(const std::string& name) const
 {
-    const std::wstring wideName = toWide(name);
-    // Every definition of the name, newest first, each ending in a NUL.
-    std::vector<wchar_t> targets(1024);
-    for (;;) {
-        const DWORD length = ::QueryDosDeviceW(wideName.c_str(), targets.data(), DWORD(targets.size()));
-        if (length > 0)
-            return toUtf8(targets.data());
-        if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER || targets.size() >= 65536)
-            return std::nullopt;
-        targets.resize(targets.size() * 4);
-    }
+    std::string target = ::dosDeviceTarget(name);
+    if (target.empty())
+        return std::nullopt;
+    return target;
 }
 
 std::vector<SerialCommEntry> SystemPortInventory::serialPorts() const
 {
     std::vector<SerialCommEntry> ports;
-    HKEY opened = nullptr;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_QUERY_VALUE, &opened)
-        != ERROR_SUCCESS)
-        return ports;
-    const Key key(opened);
-    DWORD valueCount = 0;
-    DWORD longestName = 0;
-    DWORD longestData = 0;
-    if (::RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &valueCount,
-                           &longestName, &longestData, nullptr, nullptr)
-        != ERROR_SUCCESS)
-        return ports;
-    for (DWORD index = 0; index < valueCount; ++index) {
-        std::vector<wchar_t> name(longestName + 1);
-        std::vector<BYTE> data(longestData + sizeof(wchar_t));
-        DWORD nameLength = DWORD(name.size());
-        DWORD dataSize = DWORD(data.size());
-        DWORD type = 0;
-        if (::RegEnumValueW(key.get(), index, name.data(), &nameLength, nullptr, &type, data.data(), &dataSize)
-            != ERROR_SUCCESS)
-            continue;
-        data.resize(dataSize);
-        const std::wstring port = registryText(data, type);
-        if (!port.empty())
-            ports.push_back({toUtf8(std::wstring_view(name.data(), nameLength)), toUtf8(port)});
-    }
+    for (auto& [device, name] : serialCommList())
+        ports.push_back({std::move(device), std::move(name)});
     return ports;
 }
 

@@ -1,4 +1,4 @@
-#include "SerialComm.h"
+#include "SystemPorts.h"
 
 #include "WideText.h"
 
@@ -17,12 +17,12 @@ int portNumber(const std::string& name)
 
 } // namespace
 
-std::vector<std::string> serialPortNames()
+std::vector<std::pair<std::string, std::string>> serialCommList()
 {
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, std::string>> ports;
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return names;
+        return ports;
     for (DWORD index = 0;; ++index) {
         wchar_t valueName[256];
         DWORD valueNameLength = 256;
@@ -36,11 +36,28 @@ std::vector<std::string> serialPortNames()
         if (status != ERROR_SUCCESS || type != REG_SZ)
             continue;
         data[dataBytes / sizeof(wchar_t)] = L'\0';
-        names.push_back(toUtf8(data));
+        ports.emplace_back(toUtf8(std::wstring_view(valueName, valueNameLength)), toUtf8(data));
     }
     RegCloseKey(key);
+    return ports;
+}
+
+std::vector<std::string> serialPortNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [device, name] : serialCommList())
+        names.push_back(name);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return std::pair(portNumber(a), a) < std::pair(portNumber(b), b);
     });
     return names;
+}
+
+std::string dosDeviceTarget(std::string_view name)
+{
+    char target[1024];
+    // The first of the name's targets is the one in use.
+    if (QueryDosDeviceA(std::string(name).c_str(), target, sizeof target) == 0)
+        return {};
+    return target;
 }
