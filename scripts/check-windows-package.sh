@@ -173,21 +173,52 @@ mkdir "$scratch/locales"
 localedef -i zh_CN -f UTF-8 "$scratch/locales/zh_CN.UTF-8" || fail "could not compile the zh_CN.UTF-8 locale"
 install_and_check zh_CN.UTF-8 "小票打印机和钱箱测试（COM1-COM4 或 LPT1-LPT2）：适用于编号为 COM1-COM4 的串口或 USB 转串口适配器"
 
-# The installed px9tester9x.exe opens its window and ends with status 0 on
-# Command5, clicked where the layout puts it (twips, 15 per pixel at 96 DPI).
-read -r left top width height < <(grep -rh '{"Command5", ControlKind::Button, "Form1",' "$source_dir/src/window" |
-  sed 's/.*"Form1", *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1 \2 \3 \4/')
-wine_run 'C:\Program Files\Kestrova PX9 Tester\px9tester9x.exe' >"$scratch/px9tester9x.log" 2>&1 &
+# Where px9tester9x's layout table puts a control, in twips from the
+# window's client area: "left top width height".
+layout_twips() {
+  local parent left top width height
+  read -r parent left top width height < <(grep -rh "{\"$1\", ControlKind::" "$source_dir/src/window" | head -n 1 |
+    sed -E 's/.*ControlKind::[A-Za-z]+, "([A-Za-z0-9]+)", *([0-9]+), *([0-9]+), *([0-9]+), *([0-9]+).*/\1 \2 \3 \4 \5/')
+  [ -n "$height" ] || fail "no place for $1 in the layout table"
+  if [ "$parent" != Form1 ]; then
+    local origin
+    read -r -a origin < <(layout_twips "$parent")
+    left=$((left + origin[0])) top=$((top + origin[1]))
+  fi
+  echo "$left $top $width $height"
+}
+# Its centre in pixels at 96 DPI (15 twips per pixel): "x y".
+layout_centre() {
+  local place
+  read -r -a place < <(layout_twips "$1")
+  echo "$(((place[0] + place[2] / 2) / 15)) $(((place[1] + place[3] / 2) / 15))"
+}
+
+# The installed px9tester9x.exe opens its window; with the serial port type
+# chosen, the pointer resting on Port shows where COM1 leads on this
+# computer (the test prefix's COM1, \Device\Serial0; Wine's tooltip trace
+# shows the text); Command5 ends it with status 0.
+WINEDEBUG=-all,trace+tooltips wine_run 'C:\Program Files\Kestrova PX9 Tester\px9tester9x.exe' \
+  >"$scratch/px9tester9x.log" 2>&1 &
 program_pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --classname '^px9tester9x.exe$' | head -n 1) ||
   fail "the installed px9tester9x.exe showed no window"
-xdotool mousemove --window "$window" $(((left + width / 2) / 15)) $(((top + height / 2) / 15)) click 1
+xdotool mousemove --window "$window" $(layout_centre Option1) click 1
+read -r x y < <(layout_centre Port)
+xdotool mousemove --window "$window" $((x - 5)) "$y" sleep 0.2 mousemove --window "$window" "$x" "$y"
+tooltip='Show tooltip [0-9]*, L"COM1 \\2192 \\\\Device\\\\Serial0"'
+for _ in $(seq 50); do
+  grep -aq "$tooltip" "$scratch/px9tester9x.log" && break
+  sleep 0.1
+done
+grep -aq "$tooltip" "$scratch/px9tester9x.log" || fail "Port's tooltip did not say where COM1 leads"
+xdotool mousemove --window "$window" $(layout_centre Command5) click 1
 status=0
 timeout 30 tail --pid="$program_pid" -f /dev/null || fail "px9tester9x.exe did not end after Command5"
 wait "$program_pid" || status=$?
 program_pid=
 [ "$status" -eq 0 ] || { cat "$scratch/px9tester9x.log" >&2; fail "px9tester9x.exe ended with status $status after Command5"; }
-echo "installer: px9tester9x.exe installed, started and ended with status 0"
+echo "installer: px9tester9x.exe installed, started, showed where COM1 leads and ended with status 0"
 wine_run -- wineserver -w
 
 # A file the user keeps in the program's folder is not the uninstaller's to
