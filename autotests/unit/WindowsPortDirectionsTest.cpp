@@ -63,6 +63,14 @@ const FakeComputer kCounter{
     {{"COM1", "Communications Port (COM1)"}, {"LPT2", "Printer Port (LPT2)"}},
 };
 
+// A counter PC without a parallel port whose USB receipt printer is shared
+// and connected as LPT1 (net use LPT1 \\TILL\receipt).
+const FakeComputer kSharedPrinter{
+    {{"COM1", "\\Device\\Serial0"}, {"LPT1", "\\Device\\LanmanRedirector\\;LPT1:000000000001b2a3\\TILL\\receipt"}},
+    {{"\\Device\\Serial0", "COM1"}},
+    {},
+};
+
 const FakeComputer kBare{};
 
 const std::string kRenumber = "\nDevice Manager gives a port another number: Ports (COM & LPT), the port's "
@@ -113,6 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "LPT2: this computer has no LPT2; it has LPT1 (ECP Printer Port)" + shareHint("LPT2")},
         TooltipRow{"NoLptPortAtAll", &kLaptop, 4, PortList::Parallel, "LPT1",
                    "LPT1: this computer has no LPT port" + shareHint("LPT1")},
+        TooltipRow{"SharedPrinterConnectedAsLpt1", &kSharedPrinter, 0, PortList::Parallel, "LPT1",
+                   "LPT1 \u2192 \\Device\\LanmanRedirector\\;LPT1:000000000001b2a3\\TILL\\receipt"},
+        TooltipRow{"MissingNameBesideASharedPrinter", &kSharedPrinter, 0, PortList::Parallel, "LPT2",
+                   "LPT2: this computer has no LPT2; it has LPT1" + shareHint("LPT2")},
         TooltipRow{"AliasOfABoardPort", &kCounter, 4, PortList::Serial, "COM1",
                    "COM1 \u2192 COM5 \u2192 \\Device\\Serial0 (Communications Port (COM1))" + kOnlyFirstFour},
         TooltipRow{"AliasOfAPortWithoutFriendlyName", &kCounter, 4, PortList::Serial, "COM2",

@@ -114,9 +114,14 @@ std::string WindowsPortDirections::describeMissing(PortList list, const std::str
         for (const SerialCommEntry& entry : inventory_.serialPorts())
             present.push_back(entry.portName);
     } else {
+        // Printer ports of the Ports class, and names that lead somewhere
+        // without a device there (a shared printer connected with net use).
         for (const PortFriendlyName& port : friendlyNames)
             if (upper(port.portName).starts_with("LPT"))
                 present.push_back(port.portName);
+        for (const char* other : {"LPT1", "LPT2", "LPT3"})
+            if (inventory_.dosDeviceTarget(other))
+                present.push_back(other);
     }
     std::sort(present.begin(), present.end(),
               [](const std::string& a, const std::string& b) { return sortKey(a) < sortKey(b); });
