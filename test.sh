@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tester and runs every automated test, in stages: the unit and
 # window tests first (the quickest signal), then the end-to-end tests, the
-# package check, the fuzz targets and the sanitizer build. Every stage runs
+# package check, the fuzz targets, the sanitizer build and, last, the Windows
+# programs and their installer under Wine. Every stage runs
 # even when an earlier one failed; a summary of the failed stages closes the
 # run, and the exit status is 1 if any failed.
 #
@@ -57,6 +58,10 @@ if ! $quick; then
   stage "fuzz targets" scripts/fuzz.sh
   # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
   stage "sanitizer build" scripts/sanitize.sh
+  # The Windows programs, cross-compiled and tested under Wine.
+  stage "windows" scripts/test-windows.sh
+  # Their installer and zip: installed, started and removed again under Wine.
+  stage "windows package check" scripts/check-windows-package.sh build-windows
 fi
 
 echo "===="

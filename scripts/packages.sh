@@ -6,4 +6,12 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libx11-dev libxfixes-dev xvfb xauth xdo
 CHECK_PACKAGES=(clang libclang-rt-14-dev llvm-14)
 # Redrawing the committed PNG pictures from their SVG sources
 # (scripts/render-images.sh), with the fonts the banner's text uses.
-IMAGE_PACKAGES=(librsvg2-bin optipng fonts-dejavu-core fonts-wqy-microhei)
+# The Windows icon is packed from those pictures by icoutils.
+IMAGE_PACKAGES=(librsvg2-bin optipng fonts-dejavu-core fonts-wqy-microhei icoutils)
+# The Windows programs (scripts/build-windows.sh): MinGW-w64 cross
+# compilers, GoogleTest's sources to build for Windows, the installer
+# builder; and their tests under Wine (scripts/test-windows.sh) on a private
+# X display, in a private mount namespace; unzip and a Chinese locale for
+# checking the zip and the installer's language (scripts/check-windows-package.sh).
+WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest nsis zip)
+WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xauth xdotool util-linux mount fonts-wqy-microhei unzip locales)

@@ -612,6 +612,41 @@
     </message>
 </context>
 <context>
+    <name>PortError</name>
+    <message>
+        <source>There is no serial port %1 on this computer (COM%2 in this program). This program reaches only the computer&apos;s first four serial ports, \Device\Serial0 to \Device\Serial3; for a printer on a USB serial adapter or another COM port, use px9tester9x.</source>
+        <translation>本计算机没有串口 %1（即本程序中的 COM%2）。本程序只能使用本计算机的前四个串口 \Device\Serial0 至 \Device\Serial3；打印机接在 USB 转串口适配器或其他 COM 端口上时，请使用 px9tester9x。</translation>
+    </message>
+    <message>
+        <source>%1 through %2</source>
+        <translation>%1（经由 %2）</translation>
+    </message>
+    <message>
+        <source>This computer has no %1 and no other COM port: connect the printer&apos;s serial cable or USB serial adapter and install its driver.</source>
+        <translation>本计算机没有 %1，也没有其他 COM 端口：请连接打印机的串口线或 USB 转串口适配器，并安装其驱动程序。</translation>
+    </message>
+    <message>
+        <source>This computer has no %1; its COM ports are %2. Device Manager can give a port the number COM1, COM2, COM3 or COM4: Ports (COM &amp; LPT), the port&apos;s Properties, Port Settings, Advanced, COM Port Number.</source>
+        <translation>本计算机没有 %1；它的 COM 端口有 %2。可以在设备管理器中为端口指定 COM1、COM2、COM3 或 COM4 的编号：端口 (COM 和 LPT)，该端口的属性，端口设置，高级，COM 端口号。</translation>
+    </message>
+    <message>
+        <source>This computer has no %1.</source>
+        <translation>本计算机没有 %1。</translation>
+    </message>
+    <message>
+        <source>error %1</source>
+        <translation>错误 %1</translation>
+    </message>
+    <message>
+        <source>%1 (error %2)</source>
+        <translation>%1（错误 %2）</translation>
+    </message>
+    <message>
+        <source>it is not a serial port, so no speed or handshake can be set</source>
+        <translation>它不是串口，无法设置速度或握手方式</translation>
+    </message>
+</context>
+<context>
     <name>PortMenu</name>
     <message>
         <source>Network printer</source>
@@ -697,6 +732,46 @@
     <message>
         <source>Print test failed.</source>
         <translation>打印测试失败。</translation>
+    </message>
+</context>
+<context>
+    <name>WindowsPortDirections</name>
+    <message>
+        <source>This program points COM5 to COM8 at \Device\Serial0 to \Device\Serial3 at start-up and at every print test, so it reaches only the computer&apos;s first four serial ports; px9tester9x reaches any port numbered COM1 to COM4.</source>
+        <translation>本程序在启动时和每次打印测试时都会把 COM5 至 COM8 指向 \Device\Serial0 至 \Device\Serial3，因此只能使用本机的前四个串口；px9tester9x 可以使用任何编号为 COM1 至 COM4 的端口。</translation>
+    </message>
+    <message>
+        <source>no serial port of this computer is there</source>
+        <translation>本机没有这个串口</translation>
+    </message>
+    <message>
+        <source>%1 is not defined now; every print test defines it again</source>
+        <translation>%1 目前未定义；每次打印测试都会重新定义它</translation>
+    </message>
+    <message>
+        <source>%1: this computer has no COM port</source>
+        <translation>%1：本机没有任何 COM 端口</translation>
+    </message>
+    <message>
+        <source>%1: this computer has no LPT port</source>
+        <translation>%1：本机没有任何 LPT 端口</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <extracomment>Between the ports of a list: &quot;COM3 (USB-SERIAL CH340), COM7&quot;.</extracomment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>%1: this computer has no %2; it has %3</source>
+        <translation>%1：本机没有 %2；本机有 %3</translation>
+    </message>
+    <message>
+        <source>A USB or network printer answers to %1 once it is shared and connected: net use %1 \\%COMPUTERNAME%\&lt;share name&gt; /persistent:yes</source>
+        <translation>USB 打印机或网络打印机在共享并连接后即可通过 %1 使用：net use %1 \\%COMPUTERNAME%\&lt;共享名&gt; /persistent:yes</translation>
+    </message>
+    <message>
+        <source>Device Manager gives a port another number: Ports (COM &amp; LPT), the port&apos;s Properties, Port Settings, Advanced, COM Port Number (one of COM1 to COM4).</source>
+        <translation>可在设备管理器中更改端口号：端口 (COM 和 LPT)，端口的属性，端口设置，高级，COM 端口号（选择 COM1 至 COM4 之一）。</translation>
     </message>
 </context>
 </TS>

@@ -122,21 +122,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         disagree(text, got, want);
 
     // The window goes through parseRepeatCount: the same count, or a failure
-    // whose message says which kind it is. (The message is read through
-    // what(), which ends at a NUL byte; such texts are only converted.)
-    if (text.find('\0') != std::string_view::npos)
-        return 0;
+    // of the same kind, whose message names the number of prints. (The text
+    // is quoted shortened and on one line, so the kind is what is compared.)
     try {
         const int count = parseRepeatCount(text);
         if (want.kind != Kind::Count || count != want.count)
             disagree(text, {Kind::Count, count}, want);
     } catch (const Failure& failure) {
-        // The message quotes the text, then says which kind of failure.
-        const std::string quoted = "The number of prints \"" + std::string(text) + "\" ";
+        const FailureKind says = want.kind == Kind::OutOfRange ? FailureKind::OutOfRange : FailureKind::NotANumber;
         const std::string message = failure.what();
-        const std::string_view kind = std::string_view(message).substr(std::min(message.size(), quoted.size()));
-        const std::string_view says = want.kind == Kind::OutOfRange ? "is out of range" : "is not a number";
-        if (want.kind == Kind::Count || message.compare(0, quoted.size(), quoted) != 0 || !kind.starts_with(says)) {
+        if (want.kind == Kind::Count || failure.kind() != says || !message.starts_with("The number of prints \"")) {
             std::fprintf(stderr, "parseRepeatCount failure does not match %s: %s\n", nameOf(want.kind), message.c_str());
             std::abort();
         }

@@ -1,4 +1,5 @@
-// Known answers for the printer's text encoding.
+// Known answers for the printer's text encoding, the same on every
+// platform (the Windows build runs this test under Wine too).
 #include "Cp936.h"
 #include "TestRows.h"
 
@@ -29,6 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"DrawerConfirmation", "钱箱打开成功，欢迎使用Kestrova打印系列",
                      "\xC7\xAE\xCF\xE4\xB4\xF2\xBF\xAA\xB3\xC9\xB9\xA6\xA3\xAC\xBB\xB6\xD3\xAD\xCA\xB9\xD3\xC3"
                      "Kestrova\xB4\xF2\xD3\xA1\xCF\xB5\xC1\xD0"},
+        EncodingCase{"PrintLine", "欢迎使用Kestrova有限公司打印机",
+                     "\xBB\xB6\xD3\xAD\xCA\xB9\xD3\xC3Kestrova\xD3\xD0\xCF\xDE\xB9\xAB\xCB\xBE\xB4\xF2\xD3\xA1\xBB\xFA"},
         EncodingCase{"EuroSign", "€", "\x80"},
         EncodingCase{"MissingCharacterBecomesQuestionMark", "a😀b", "a?b"},
         EncodingCase{"EachMissingCharacterOnce", "ሀሁ", "??"},
@@ -37,6 +40,14 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"CutSequenceAtEnd", "ok\xE6\xAC", "ok??"},
         EncodingCase{"Empty", "", ""}),
     px9test::rowName);
+
+// Text is appended after what the writer has collected.
+TEST(Encoding, AppendsAfterEarlierBytes)
+{
+    std::string out = "\x1B\x70";
+    appendCp936(out, "打印");
+    EXPECT_EQ(out, "\x1B\x70\xB4\xF2\xD3\xA1");
+}
 
 TEST(Encoding, LongTextConvertsWhole)
 {

@@ -404,7 +404,8 @@ TEST_P(TesterWindowTest, PortTooltipsAreWorkedOutWhenAboutToShow)
         QWidget* control = window.control(name);
         QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(control, &event);
-        EXPECT_EQ(control->toolTip().toStdString(), "serial COM1 after 0 connections" + guide.note);
+        EXPECT_EQ(toolTipOf(name), "serial COM1 after 0 connections" + guide.note);
+        EXPECT_TRUE(Qt::mightBeRichText(control->toolTip())) << "worked out afresh, it still wraps";
     }
 }
 

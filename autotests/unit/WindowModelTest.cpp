@@ -291,6 +291,26 @@ TEST(WindowModel, PortControlsTellWhereTheirTextLeads)
     EXPECT_EQ(model.Turn.toolTip, "");
 }
 
+// What a name leads to can change without the text changing (an adapter
+// plugged in): the pointer resting on a port control works its list's
+// tooltip out again, and only that list's.
+TEST(WindowModel, PointerRestingOnAPortControlDescribesItAgain)
+{
+    RecordingPortGuide guide;
+    WindowModel model;
+    model.attachPortGuide(&guide);
+    model.load();
+    guide.connections.push_back({PortList::Parallel, "LPT1", "/dev/usb/lp0"});  // the machine changed
+    model.describeAboutToShow(model.Option2);
+    EXPECT_EQ(model.LPort.toolTip, "parallel LPT1 after 1 connections");
+    EXPECT_EQ(model.Option2.toolTip, model.LPort.toolTip);
+    EXPECT_EQ(model.Port.toolTip, "serial COM1 after 0 connections");
+    model.describeAboutToShow(model.Turn);
+    EXPECT_EQ(model.Turn.toolTip, "");
+    model.describeAboutToShow(model.Port);
+    EXPECT_EQ(model.Option1.toolTip, "serial COM1 after 1 connections");
+}
+
 TEST(WindowModel, ConnectingGoesThroughTheGuideAndIsShownAtOnce)
 {
     RecordingPortGuide guide;

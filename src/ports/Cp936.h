@@ -13,3 +13,8 @@ std::string encodeCp936(std::string_view utf8);
 
 // The same bytes appended to out, for writers that collect output.
 void appendCp936(std::string& out, std::string_view utf8);
+
+// The platform's converter, for text that is not all ASCII (ASCII is the
+// same in code page 936 and is copied as it is). Each platform's folder
+// implements it.
+void appendConvertedCp936(std::string& out, std::string_view utf8);

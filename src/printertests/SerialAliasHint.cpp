@@ -1,7 +1,7 @@
 #include "SerialAliasHint.h"
 
+#include "MissingSerialHint.h"
 #include "PortNames.h"
-#include "Translation.h"
 
 #include <optional>
 #include <string>
@@ -14,12 +14,6 @@ Failure aliasHinted(const Failure& failure, std::string_view deviceName)
     if (!unit || failure.kind() != FailureKind::NotFound)
         return failure;
     const std::string text = failure.what();
-    const std::string hint = withArgs(
-        translate("DeviceError",
-                  "There is no serial port %1 on this machine (COM%2 in this program). This program "
-                  "reaches only the machine's first four serial ports, /dev/ttyS0 to /dev/ttyS3; for a "
-                  "printer on a USB adapter or another device, use \"Kestrova PX9 Printer Tester\" "
-                  "(px9tester9x)."),
-        {"/dev/ttyS" + std::to_string(*unit), std::to_string(*unit + 1)});
+    const std::string hint = missingSerialUnitHint(*unit);
     return Failure(failure.kind(), text.substr(0, text.find('\n')) + "\n" + hint, failure.systemError());
 }

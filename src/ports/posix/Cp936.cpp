@@ -1,30 +1,12 @@
 #include "Cp936.h"
 
-#include <algorithm>
+#include "Utf8.h"
+
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
 
 namespace {
-
-// Length of the well-formed UTF-8 sequence at the front of text, or 0.
-std::size_t sequenceLength(std::string_view text)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
-                       : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-    if (length == 0 || length > text.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-    const unsigned char second = length > 1 ? byte(1) : 0;
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0)   // overlong, surrogate
-        || (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) // overlong, > U+10FFFF
-        return 0;
-    return length;
-}
 
 class Converter {
 public:
@@ -80,7 +62,7 @@ private:
                 continue;
             // Not representable or not well-formed: one "?" for the character
             // (or for the one stray byte), then carry on after it.
-            const std::size_t skip = sequenceLength(std::string_view(in, inLeft));
+            const std::size_t skip = leadingCharacter(std::string_view(in, inLeft)).length;
             out.push_back('?');
             in += skip == 0 ? 1 : skip;
             inLeft -= skip == 0 ? 1 : skip;
@@ -90,27 +72,10 @@ private:
     iconv_t handle_;
 };
 
-bool isAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 } // namespace
 
-std::string encodeCp936(std::string_view utf8)
+void appendConvertedCp936(std::string& out, std::string_view utf8)
 {
-    std::string out;
-    appendCp936(out, utf8);
-    return out;
-}
-
-void appendCp936(std::string& out, std::string_view utf8)
-{
-    // ASCII is the same in code page 936; most printed lines are ASCII.
-    if (isAscii(utf8)) {
-        out.append(utf8);
-        return;
-    }
     thread_local Converter converter;
     converter.convert(out, utf8);
 }

@@ -224,7 +224,7 @@ bool TesterWindow::eventFilter(QObject* watched, QEvent* event)
         for (const auto& [widget, state] : shown_)
             if (widget == control) {
                 model_.describeAboutToShow(*state);
-                widget->setToolTip(qt(state->toolTip));
+                widget->setToolTip(wrappingToolTip(state->toolTip));
             }
     }
     return QWidget::eventFilter(watched, event);

@@ -4,53 +4,25 @@
 #include "DeviceFolder.h"
 #include "DeviceNode.h"
 #include "NetworkPrinter.h"
-#include "PortTarget.h"
+#include "ListTarget.h"
+#include "RouteText.h"
 #include "Translation.h"
 
-
-namespace {
-
-const std::string kArrow = " \u2192 ";
-
-// "/dev/ttyS0 (serial port)": a path and what is there.
-std::string withDescription(const std::string& path, const std::string& description)
-{
-    //: A path and what is there: "/dev/ttyS0 (serial port)".
-    return withArgs(translate("PortDirections", "%1 (%2)"), {path, description});
-}
-
-// "/dev/ttyS9: not present": a path and what is wrong with it.
-std::string withProblem(const std::string& path, const std::string& problem)
-{
-    //: A path and what is wrong with it: "/dev/ttyS9: not present".
-    return withArgs(translate("PortDirections", "%1: %2"), {path, problem});
-}
-
-} // namespace
 
 PortDirections::PortDirections(const PrinterPorts& ports, DeviceDiscovery discovery)
     : ports_(ports), discovery_(std::move(discovery))
 {
 }
 
-std::optional<std::string> PortDirections::deviceNameOf(PortList list, const std::string& text) const
-{
-    const auto target = list == PortList::Serial ? resolveSerial(text, true, ports_.serialOffset)
-                                                 : resolveParallel(text, true);
-    if (!target)
-        return std::nullopt;
-    return target->deviceName;
-}
-
 std::string PortDirections::describe(PortList list, const std::string& text) const
 {
-    const auto deviceName = deviceNameOf(list, text);
+    const auto deviceName = deviceNameOfList(list, text, ports_.serialOffset);
     if (!deviceName)
-        return translate("PortDirections", "not a port name: the tests send nothing");
+        return notAPortName();
     const HostDevice device = folder().locate(*deviceName);
-    std::string route = text + kArrow;
+    std::string route = text + std::string(kRouteArrow);
     if (list == PortList::Serial && ports_.serialOffset != 0)
-        route += *deviceName + kArrow;
+        route += *deviceName + std::string(kRouteArrow);
     route += device.hostPath;
     if (device.folderProblem)
         return withProblem(route, folderProblemText(device));
@@ -71,7 +43,7 @@ std::string PortDirections::describe(PortList list, const std::string& text) con
 
 ConnectMenu PortDirections::connectMenu(PortList list, const std::string& text) const
 {
-    const auto deviceName = deviceNameOf(list, text);
+    const auto deviceName = deviceNameOfList(list, text, ports_.serialOffset);
     if (!deviceName || !canBeConnected(list))
         return {};
     ConnectMenu menu{withArgs(translate("PortDirections", "Connect %1 to"), {portName(*deviceName)}), {},
@@ -90,7 +62,7 @@ ConnectMenu PortDirections::connectMenu(PortList list, const std::string& text) 
 // The link is replaced in one step, so a failure leaves the old entry as it was.
 void PortDirections::connect(PortList list, const std::string& text, const std::string& target) const
 {
-    const auto deviceName = deviceNameOf(list, text);
+    const auto deviceName = deviceNameOfList(list, text, ports_.serialOffset);
     if (!deviceName || !canBeConnected(list))
         return;
     if (auto failure = folder().link(*deviceName, target))

@@ -9,7 +9,6 @@
 #include "PortGuide.h"
 #include "PrinterPorts.h"
 
-#include <optional>
 
 class PortDirections : public PortGuide {
 public:
@@ -22,9 +21,6 @@ public:
     std::string notADeviceReason(const std::string& path) const override;
 
 private:
-    // The device name ("com7", "lpt1:") the text leads to, as the tests
-    // resolve it; nothing for a text that names no port.
-    std::optional<std::string> deviceNameOf(PortList list, const std::string& text) const;
     // px9tester's COM5-COM8 are set back to the first four serial ports at
     // every print test, so pointing them anywhere else cannot last.
     bool canBeConnected(PortList list) const { return list == PortList::Parallel || ports_.serialOffset == 0; }

@@ -1,0 +1,50 @@
+// Where a port list's name leads on Windows, as the port controls'
+// tooltips say it in their first line: through px9tester's alias, to what
+// the system's DOS device namespace holds for the name and the port the
+// registry lists there. The test prefix has COM1-COM4 and LPT1-LPT2, and
+// SetupAPI knows no friendly names for them. The wording of every case is
+// checked against made-up computers in WindowsPortDirectionsTest.
+#include "AliasTable.h"
+#include "PortDirections.h"
+#include "TestRows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using px9test::PrintTo;
+
+struct DirectionRow {
+    std::string name;
+    int serialOffset;
+    PortList list;
+    std::string text;
+    std::string says;
+};
+
+class DirectionsOnThisComputer : public testing::TestWithParam<DirectionRow> {
+protected:
+    static void SetUpTestSuite() { defineAliases(DosDevices::forCurrentUser()); }
+};
+
+TEST_P(DirectionsOnThisComputer, Describe)
+{
+    const DirectionRow& row = GetParam();
+    const PortDirections directions(PrinterPorts{DosDevices::forCurrentUser(), row.serialOffset});
+    const std::string says = directions.describe(row.list, row.text);
+    EXPECT_EQ(says.substr(0, says.find('\n')), row.says);
+    EXPECT_TRUE(directions.connectMenu(row.list, row.text).title.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DirectionsOnThisComputer,
+    testing::Values(
+        DirectionRow{"ComPort", 0, PortList::Serial, "COM3", "COM3 \u2192 \\Device\\Serial2"},
+        DirectionRow{"ThroughTheAlias", 4, PortList::Serial, "COM1",
+                     "COM1 \u2192 COM5 \u2192 \\Device\\Serial0 (COM1)"},
+        DirectionRow{"PrinterPort", 0, PortList::Parallel, "LPT2", "LPT2 \u2192 \\Device\\Parallel1"},
+        DirectionRow{"NotAPortName", 0, PortList::Serial, "com1", "not a port name: the tests send nothing"},
+        DirectionRow{"NoSuchPrinterPort", 0, PortList::Parallel, "LPT3", "not a port name: the tests send nothing"}),
+    px9test::rowName);
+
+} // namespace

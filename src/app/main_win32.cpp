@@ -1,0 +1,33 @@
+// The tester program on Windows. PX9_SERIAL_OFFSET, set by the executable's
+// target, chooses the build: 0 for px9tester9x, 4 for px9tester.
+#include "Deliverable.h"
+#include "DosDevices.h"
+#include "OperatorLanguage.h"
+#include "PrinterTests.h"
+#include "TesterWindow.h"
+#include "WindowModel.h"
+
+#include <windows.h>
+
+#ifndef PX9_SERIAL_OFFSET
+#error "PX9_SERIAL_OFFSET must be set by the executable's target"
+#endif
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
+{
+    // A port that is not there is reported by the program, never by a
+    // system dialog of its own.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    const Deliverable deliverable = deliverableForSerialOffset(PX9_SERIAL_OFFSET);
+    const win32::OperatorLanguage language;
+
+    PrinterTests printerTests(PrinterPorts{DosDevices::forCurrentUser(), deliverable.serialOffset});
+    WindowModel model;
+    printerTests.attachTo(model);
+    win32::TesterWindow window(model, deliverable, instance);
+    model.load();
+    if (model.failed())
+        return 1;  // reported already; the message loop that would end with it never started
+    window.show(showCommand);
+    return window.run();
+}

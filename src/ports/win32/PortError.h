@@ -1,0 +1,40 @@
+// PortError (Win32): the one place where a Windows error code becomes an
+// operator-facing text. Every text names the step that failed, the port as
+// the window names it (and, in px9tester, the alias COM5-COM8 it went
+// through), what the name reaches in the system's device namespace, the
+// system's reason in the user's language (FormatMessageW) and, where it
+// helps, what the operator can do about it.
+#pragma once
+
+#include "Failure.h"
+
+#include <chrono>
+#include <string>
+#include <windows.h>
+
+enum class PortStep {
+    Open,       // opening the port
+    Configure,  // buffer sizes, time-outs, line settings
+    Write,      // sending bytes
+    Drain,      // waiting for sent bytes to leave the computer
+};
+
+// A port as a failure text names it.
+struct PortPlace {
+    std::string deviceName;  // as opened: "com5", "lpt1:"
+    std::string hostPath;    // what the name reaches: "\Device\Serial0"
+};
+
+// The code Windows reports for a write or drain that made no progress.
+inline constexpr DWORD kStalledError = ERROR_TIMEOUT;
+
+// "Access is denied (error 5)": the system's text in the user's language.
+std::string systemReason(DWORD error);
+
+// The failure of step with the system's error code; thrown by throwPortFailure.
+Failure portFailure(PortStep step, const PortPlace& port, DWORD error, std::chrono::milliseconds stallLimit);
+[[noreturn]] void throwPortFailure(PortStep step, const PortPlace& port, DWORD error,
+                                   std::chrono::milliseconds stallLimit);
+// A failure without an error code, such as a setting the port did not take.
+[[noreturn]] void throwPortProblem(PortStep step, const PortPlace& port, FailureKind kind, const std::string& reason,
+                                   const std::string& hint = {});

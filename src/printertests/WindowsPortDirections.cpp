@@ -1,0 +1,178 @@
+#include "WindowsPortDirections.h"
+
+#include "ListTarget.h"
+#include "PortNames.h"
+#include "RouteText.h"
+#include "Translation.h"
+
+#include <algorithm>
+#include <cctype>
+#include <tuple>
+
+namespace {
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool sameName(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
+
+// "COM10" -> ("COM", 10), so that COM10 comes after COM9.
+std::tuple<std::string, int, std::string> sortKey(const std::string& portName)
+{
+    const std::string name = upper(portName);
+    const auto digits = name.find_first_of("0123456789");
+    if (digits == std::string::npos || name.find_first_not_of("0123456789", digits) != std::string::npos)
+        return {name, -1, name};
+    return {name.substr(0, digits), std::stoi(name.substr(digits, 6)), name};
+}
+
+// "USB-SERIAL CH340 (COM3)" -> "USB-SERIAL CH340": the port's name is said already.
+std::string withoutPortName(const std::string& friendlyName, const std::string& portName)
+{
+    const std::string suffix = " (" + upper(portName) + ")";
+    if (friendlyName.size() > suffix.size() && upper(friendlyName).ends_with(suffix))
+        return friendlyName.substr(0, friendlyName.size() - suffix.size());
+    return friendlyName;
+}
+
+// The friendly name of the port of that name; empty for a port without one.
+std::string friendlyNameOf(const std::vector<PortFriendlyName>& names, const std::string& portName)
+{
+    for (const PortFriendlyName& port : names)
+        if (!portName.empty() && sameName(port.portName, portName))
+            return port.friendlyName;
+    return {};
+}
+
+} // namespace
+
+WindowsPortDirections::WindowsPortDirections(int serialOffset, const PortInventory& inventory)
+    : serialOffset_(serialOffset), inventory_(inventory)
+{
+}
+
+std::string WindowsPortDirections::describe(PortList list, const std::string& text) const
+{
+    const auto deviceName = deviceNameOfList(list, text, serialOffset_);
+    if (!deviceName)
+        return notAPortName();
+    const std::string name = portName(*deviceName);  // "COM5", as the DOS device namespace spells it
+    std::string route = text;
+    if (hasAliasStep(list))
+        route += std::string(kRouteArrow) + name;
+    const auto devicePath = inventory_.dosDeviceTarget(name);
+    std::string description = devicePath ? describeDevice(list, route, name, *devicePath)
+                                         : describeMissing(list, route, name);
+    if (hasAliasStep(list))
+        description += "\n"
+            + translate("WindowsPortDirections",
+                        "This program points COM5 to COM8 at \\Device\\Serial0 to \\Device\\Serial3 at start-up "
+                        "and at every print test, so it reaches only the computer's first four serial ports; "
+                        "px9tester9x reaches any port numbered COM1 to COM4.");
+    return description;
+}
+
+std::string WindowsPortDirections::describeDevice(PortList list, const std::string& route, const std::string& name,
+                                                  const std::string& devicePath) const
+{
+    const std::string reached = route + std::string(kRouteArrow) + devicePath;
+    // The port the system lists at that device path: itself, or for an
+    // alias the COM name the device has of its own.
+    std::string port = hasAliasStep(list) ? std::string() : name;
+    if (list == PortList::Serial) {
+        const auto ports = inventory_.serialPorts();
+        const auto entry = std::find_if(ports.begin(), ports.end(), [&](const SerialCommEntry& e) {
+            return sameName(e.devicePath, devicePath);
+        });
+        if (entry != ports.end())
+            port = entry->portName;
+        else if (hasAliasStep(list))
+            return withProblem(reached, translate("WindowsPortDirections", "no serial port of this computer is there"));
+    }
+    if (const std::string friendly = friendlyNameOf(inventory_.friendlyNames(), port); !friendly.empty())
+        return withDescription(reached, friendly);
+    if (!sameName(port, name) && !port.empty())
+        return withDescription(reached, port);
+    return reached;
+}
+
+std::string WindowsPortDirections::describeMissing(PortList list, const std::string& route,
+                                                   const std::string& name) const
+{
+    if (hasAliasStep(list))
+        return withProblem(route, withArgs(translate("WindowsPortDirections",
+                                                     "%1 is not defined now; every print test defines it again"),
+                                           {name}));
+    // Each of the system's lists is read once: SetupAPI takes a while.
+    const std::vector<PortFriendlyName> friendlyNames = inventory_.friendlyNames();
+    std::vector<std::string> present;
+    if (list == PortList::Serial) {
+        for (const SerialCommEntry& entry : inventory_.serialPorts())
+            present.push_back(entry.portName);
+    } else {
+        // Printer ports of the Ports class, and names that lead somewhere
+        // without a device there (a shared printer connected with net use).
+        for (const PortFriendlyName& port : friendlyNames)
+            if (upper(port.portName).starts_with("LPT"))
+                present.push_back(port.portName);
+        for (const char* other : {"LPT1", "LPT2", "LPT3"})
+            if (inventory_.dosDeviceTarget(other))
+                present.push_back(other);
+    }
+    std::sort(present.begin(), present.end(),
+              [](const std::string& a, const std::string& b) { return sortKey(a) < sortKey(b); });
+    present.erase(std::unique(present.begin(), present.end(), sameName), present.end());
+
+    std::string text;
+    if (present.empty()) {
+        text = list == PortList::Serial
+            ? withArgs(translate("WindowsPortDirections", "%1: this computer has no COM port"), {route})
+            : withArgs(translate("WindowsPortDirections", "%1: this computer has no LPT port"), {route});
+    } else {
+        std::string ports;
+        for (const std::string& port : present) {
+            if (!ports.empty())
+                //: Between the ports of a list: "COM3 (USB-SERIAL CH340), COM7".
+                ports += translate("WindowsPortDirections", ", ");
+            const std::string friendly = withoutPortName(friendlyNameOf(friendlyNames, port), port);
+            ports += friendly.empty() ? upper(port) : withDescription(upper(port), friendly);
+        }
+        text = withArgs(translate("WindowsPortDirections", "%1: this computer has no %2; it has %3"),
+                        {route, name, ports});
+    }
+    if (list == PortList::Parallel)
+        text += "\n"
+            + withArgs(translate("WindowsPortDirections",
+                                 "A USB or network printer answers to %1 once it is shared and connected: "
+                                 "net use %1 \\\\%COMPUTERNAME%\\<share name> /persistent:yes"),
+                       {name});
+    else if (!present.empty())
+        text += "\n"
+            + translate("WindowsPortDirections",
+                        "Device Manager gives a port another number: Ports (COM & LPT), the port's Properties, "
+                        "Port Settings, Advanced, COM Port Number (one of COM1 to COM4).");
+    return text;
+}
+
+ConnectMenu WindowsPortDirections::connectMenu(PortList, const std::string&) const
+{
+    return {};
+}
+
+void WindowsPortDirections::connect(PortList, const std::string&, const std::string&) const
+{
+}
+
+std::string WindowsPortDirections::networkPrinterTarget(const std::string&, const std::string&) const
+{
+    return {};
+}
+
+std::string WindowsPortDirections::notADeviceReason(const std::string&) const
+{
+    return {};
+}
