@@ -3,8 +3,8 @@
 #include "DeviceError.h"
 #include "DeviceFolder.h"
 #include "DeviceNode.h"
-#include "NetworkPrinter.h"
 #include "ListTarget.h"
+#include "NetworkPrinter.h"
 #include "RouteText.h"
 #include "Translation.h"
 
