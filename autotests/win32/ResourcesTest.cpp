@@ -1,11 +1,13 @@
 // What each Windows program carries besides its code, read back from the
 // built .exe as Explorer and Windows read it: the version information, the
-// manifest and the icon in every size from 16 to 256 pixels.
+// manifest and the icon in every size from 16 to 256 pixels; and no link
+// time stamp, so that two builds of the same sources are the same bytes.
 #include "TestRows.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -117,6 +119,22 @@ TEST_P(ProgramResources, IconComesInEverySizeFrom16To256)
     }
     for (const int size : {16, 20, 24, 32, 40, 48, 64, 96, 128, 256})
         EXPECT_TRUE(widths.count(size)) << size;
+}
+
+// The linker would write the time of the link into the file header; a
+// program built again from the same sources must not differ by it.
+TEST_P(ProgramResources, FileHeaderCarriesNoLinkTime)
+{
+    std::ifstream file(path_, std::ios::binary);
+    IMAGE_DOS_HEADER dos{};
+    ASSERT_TRUE(file.read(reinterpret_cast<char*>(&dos), sizeof dos));
+    ASSERT_EQ(dos.e_magic, IMAGE_DOS_SIGNATURE);
+    IMAGE_NT_HEADERS64 nt{};
+    ASSERT_TRUE(file.seekg(dos.e_lfanew).read(reinterpret_cast<char*>(&nt), sizeof nt));
+    ASSERT_EQ(nt.Signature, DWORD(IMAGE_NT_SIGNATURE));
+    EXPECT_EQ(nt.FileHeader.Machine, IMAGE_FILE_MACHINE_AMD64);
+    EXPECT_EQ(nt.FileHeader.TimeDateStamp, 0u);
+    EXPECT_EQ(nt.OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramResources,
