@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Renders the committed PNG pictures from their SVG sources: the window's
 # banner in both builds' sizes, once for ordinary screens and once at twice
-# the size for high-density ones (@2x), and the menu icon at 48, 64 and 128
-# pixels, and the Windows programs' icon (an .ico of 16 to 256 pixels). Run it after changing an SVG and commit the PNGs with it. The
-# banner's text is drawn with the fonts installed here (DejaVu Sans, and
-# WenQuanYi Micro Hei for the Chinese), so render on a machine that has them.
+# the size for high-density ones (@2x), the menu icon at 48, 64 and 128
+# pixels, and the Windows programs' icon (an .ico of 16 to 256 pixels). Run
+# it after changing an SVG and commit the pictures with it. The banner's
+# text is drawn with the fonts installed here (DejaVu Sans, and WenQuanYi
+# Micro Hei for the Chinese), so render on a machine that has them.
 #   scripts/render-images.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -17,6 +17,8 @@ export WINEPREFIX=$prefix
 
 run() { "$here/wine-run.sh" "$@"; }
 run wineboot -i
+# The prefix's own defaults are written by then; what follows changes them.
+run -- wineserver -w
 for name in com1 com2 com3 com4 lpt1 lpt2; do
   run reg add 'HKLM\Software\Wine\Ports' /v "${name^^}" /t REG_SZ /d "$prefix/ports/$name" /f >/dev/null
 done

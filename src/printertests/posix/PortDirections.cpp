@@ -2,8 +2,8 @@
 
 #include "DeviceError.h"
 #include "DeviceFolder.h"
-#include "NetworkPrinter.h"
 #include "ListTarget.h"
+#include "NetworkPrinter.h"
 #include "RouteText.h"
 #include "Translation.h"
 
