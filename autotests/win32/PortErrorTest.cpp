@@ -15,7 +15,7 @@ using px9test::PrintTo;
 
 struct ErrorRow {
     std::string name;
-    PortStep step;
+    DeviceStep step;
     std::string deviceName;
     std::string hostPath;
     DWORD error;
@@ -41,31 +41,31 @@ INSTANTIATE_TEST_SUITE_P(
     Errors, PortErrorText,
     testing::Values(
         // Windows answers "access denied" to a second program opening a COM port.
-        ErrorRow{"ComAccessDeniedIsInUse", PortStep::Open, "com2", "\\Device\\Serial1", ERROR_ACCESS_DENIED,
+        ErrorRow{"ComAccessDeniedIsInUse", DeviceStep::Open, "com2", "\\Device\\Serial1", ERROR_ACCESS_DENIED,
                  FailureKind::InUse, {"Could not open COM2 (\\Device\\Serial1): " + kInUse}},
-        ErrorRow{"SharingViolationIsInUse", PortStep::Open, "lpt1:", "\\Device\\Parallel0", ERROR_SHARING_VIOLATION,
+        ErrorRow{"SharingViolationIsInUse", DeviceStep::Open, "lpt1:", "\\Device\\Parallel0", ERROR_SHARING_VIOLATION,
                  FailureKind::InUse, {"Could not open LPT1 (\\Device\\Parallel0): " + kInUse}},
-        ErrorRow{"PrinterPortAccessDeniedIsPermission", PortStep::Open, "lpt2:", "\\Device\\Parallel1",
+        ErrorRow{"PrinterPortAccessDeniedIsPermission", DeviceStep::Open, "lpt2:", "\\Device\\Parallel1",
                  ERROR_ACCESS_DENIED, FailureKind::Permission, {"Could not open LPT2 (\\Device\\Parallel1): ", "(error 5)."}},
         // The prefix of the tests has COM1-COM4 (scripts/wine-prefix.sh).
-        ErrorRow{"MissingComListsThePortsThereAre", PortStep::Open, "com9", "\\\\.\\COM9", ERROR_FILE_NOT_FOUND,
+        ErrorRow{"MissingComListsThePortsThereAre", DeviceStep::Open, "com9", "\\\\.\\COM9", ERROR_FILE_NOT_FOUND,
                  FailureKind::NotFound,
                  {"Could not open COM9 (\\\\.\\COM9): ", "(error 2).",
                   "This computer has no COM9; its COM ports are COM1, COM2, COM3, COM4. Device Manager can give"}},
         // A name Windows lists but cannot open: the device went away.
-        ErrorRow{"ListedButMissingIsGone", PortStep::Open, "com1", "\\Device\\Serial0", ERROR_FILE_NOT_FOUND,
+        ErrorRow{"ListedButMissingIsGone", DeviceStep::Open, "com1", "\\Device\\Serial0", ERROR_FILE_NOT_FOUND,
                  FailureKind::NotFound, {"plugged in"}},
-        ErrorRow{"MissingAliasNamesBothNames", PortStep::Open, "com6", "\\Device\\Serial1",
+        ErrorRow{"MissingAliasNamesBothNames", DeviceStep::Open, "com6", "\\Device\\Serial1",
                  ERROR_FILE_NOT_FOUND, FailureKind::NotFound,
                  {"Could not open COM2 through COM6 (\\Device\\Serial1): "}},
-        ErrorRow{"NoProgressIsStalled", PortStep::Write, "com1", "\\Device\\Serial0", kStalledError,
+        ErrorRow{"NoProgressIsStalled", DeviceStep::Write, "com1", "\\Device\\Serial0", kStalledError,
                  FailureKind::Stalled, {"Could not write to COM1 (\\Device\\Serial0): ",
                                         "The printer accepted no data for 10 seconds."}},
-        ErrorRow{"UnpluggedIsGone", PortStep::Write, "com3", "\\Device\\Serial2", ERROR_DEVICE_NOT_CONNECTED,
+        ErrorRow{"UnpluggedIsGone", DeviceStep::Write, "com3", "\\Device\\Serial2", ERROR_DEVICE_NOT_CONNECTED,
                  FailureKind::DeviceGone, {"Could not write to COM3 (\\Device\\Serial2): ", "plugged in"}},
-        ErrorRow{"OutOfPaper", PortStep::Write, "lpt1:", "\\Device\\Parallel0", ERROR_OUT_OF_PAPER,
+        ErrorRow{"OutOfPaper", DeviceStep::Write, "lpt1:", "\\Device\\Parallel0", ERROR_OUT_OF_PAPER,
                  FailureKind::OutOfPaper, {"out of paper"}},
-        ErrorRow{"DrainNamesItsStep", PortStep::Drain, "com1", "\\Device\\Serial0", ERROR_GEN_FAILURE,
+        ErrorRow{"DrainNamesItsStep", DeviceStep::Drain, "com1", "\\Device\\Serial0", ERROR_GEN_FAILURE,
                  FailureKind::DeviceGone, {"Could not finish sending to COM1 (\\Device\\Serial0): "}}),
     px9test::rowName);
 

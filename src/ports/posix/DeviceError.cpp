@@ -14,25 +14,6 @@
 
 namespace {
 
-// %1 is the port as the window names it, %2 where it leads.
-std::string failedStepPattern(DeviceStep step)
-{
-    switch (step) {
-    case DeviceStep::Open:
-    case DeviceStep::Lock:
-        return translate("DeviceError", "Could not open %1 (%2): ");
-    case DeviceStep::Connect:
-        return translate("DeviceError", "Could not connect to %1 (%2): ");
-    case DeviceStep::Configure:
-        return translate("DeviceError", "Could not set up %1 (%2): ");
-    case DeviceStep::Write:
-        return translate("DeviceError", "Could not write to %1 (%2): ");
-    case DeviceStep::Drain:
-        return translate("DeviceError", "Could not finish sending to %1 (%2): ");
-    }
-    return translate("DeviceError", "Could not use %1 (%2): ");
-}
-
 // "Could not open LPT2 (/dev/lp1): ", "Could not open COM2 (com6 → /dev/ttyS1): ":
 // the port as the window names it and where it leads, as the port's tooltip
 // says it. An alias of the alias table (px9tester's COM1-COM4 are com5-com8)

@@ -5,6 +5,7 @@
 // the hint on the lines after it.
 #pragma once
 
+#include "DeviceStep.h"
 #include "Failure.h"
 #include "HostDevice.h"
 #include "PortFile.h"
@@ -12,15 +13,6 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
-
-enum class DeviceStep {
-    Open,       // opening the device
-    Connect,    // reaching a network printer
-    Lock,       // taking the device for this program alone
-    Configure,  // applying or reading back line settings
-    Write,      // sending bytes
-    Drain,      // waiting for sent bytes to leave the host
-};
 
 // Error number used for "no progress within the stall limit".
 inline constexpr int kStalledError = ETIMEDOUT;

@@ -12,22 +12,6 @@
 
 namespace {
 
-// %1 is the port, %2 what the name reaches.
-std::string failedStepPattern(PortStep step)
-{
-    switch (step) {
-    case PortStep::Open:
-        return translate("DeviceError", "Could not open %1 (%2): ");
-    case PortStep::Configure:
-        return translate("DeviceError", "Could not set up %1 (%2): ");
-    case PortStep::Write:
-        return translate("DeviceError", "Could not write to %1 (%2): ");
-    case PortStep::Drain:
-        return translate("DeviceError", "Could not finish sending to %1 (%2): ");
-    }
-    return translate("DeviceError", "Could not use %1 (%2): ");
-}
-
 // The alias table's row for a name, or nullptr: px9tester opens its COM1 to
 // COM4 through COM5 to COM8.
 const AliasEntry* aliasOf(const std::string& upper)
@@ -48,7 +32,7 @@ std::string portLabel(const PortPlace& port)
     return withArgs(translate("PortError", "%1 through %2"), {windowName, upper});
 }
 
-std::string failedStep(PortStep step, const PortPlace& port)
+std::string failedStep(DeviceStep step, const PortPlace& port)
 {
     return withArgs(failedStepPattern(step), {portLabel(port), port.hostPath});
 }
@@ -102,14 +86,14 @@ struct Diagnosis {
     std::string hint;
 };
 
-Diagnosis diagnose(PortStep step, const PortPlace& port, DWORD error)
+Diagnosis diagnose(DeviceStep step, const PortPlace& port, DWORD error)
 {
     switch (error) {
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
         // A COM port is opened for one program at a time; Windows refuses
         // a second with "access denied".
-        if (step == PortStep::Open && (isComPort(port) || error == ERROR_SHARING_VIOLATION))
+        if (step == DeviceStep::Open && (isComPort(port) || error == ERROR_SHARING_VIOLATION))
             return {FailureKind::InUse,
                     translate("DeviceError", "The port is in use by another program. Close the other program (a "
                                              "terminal, a modem manager or a print spooler) and try again.")};
@@ -117,7 +101,7 @@ Diagnosis diagnose(PortStep step, const PortPlace& port, DWORD error)
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_BAD_UNIT:
-        if (step != PortStep::Open)
+        if (step != DeviceStep::Open)
             break;
         if (isComPort(port))
             return {FailureKind::NotFound, missingComPortHint(port)};
@@ -161,7 +145,7 @@ std::string systemReason(DWORD error)
     return withArgs(translate("PortError", "%1 (error %2)"), {toUtf8(text), code});
 }
 
-Failure portFailure(PortStep step, const PortPlace& port, DWORD error, std::chrono::milliseconds stallLimit)
+Failure portFailure(DeviceStep step, const PortPlace& port, DWORD error, std::chrono::milliseconds stallLimit)
 {
     const std::error_code code(int(error), std::system_category());
     if (error == kStalledError)
@@ -182,12 +166,12 @@ Failure portFailure(PortStep step, const PortPlace& port, DWORD error, std::chro
                   code);
 }
 
-void throwPortFailure(PortStep step, const PortPlace& port, DWORD error, std::chrono::milliseconds stallLimit)
+void throwPortFailure(DeviceStep step, const PortPlace& port, DWORD error, std::chrono::milliseconds stallLimit)
 {
     throw portFailure(step, port, error, stallLimit);
 }
 
-void throwPortProblem(PortStep step, const PortPlace& port, FailureKind kind, const std::string& reason,
+void throwPortProblem(DeviceStep step, const PortPlace& port, FailureKind kind, const std::string& reason,
                       const std::string& hint)
 {
     throw Failure(kind, failedStep(step, port) + reasonSentence(reason) + (hint.empty() ? "" : "\n" + hint));

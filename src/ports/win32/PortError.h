@@ -6,18 +6,12 @@
 // helps, what the operator can do about it.
 #pragma once
 
+#include "DeviceStep.h"
 #include "Failure.h"
 
 #include <chrono>
 #include <string>
 #include <windows.h>
-
-enum class PortStep {
-    Open,       // opening the port
-    Configure,  // buffer sizes, time-outs, line settings
-    Write,      // sending bytes
-    Drain,      // waiting for sent bytes to leave the computer
-};
 
 // A port as a failure text names it.
 struct PortPlace {
@@ -32,9 +26,9 @@ inline constexpr DWORD kStalledError = ERROR_TIMEOUT;
 std::string systemReason(DWORD error);
 
 // The failure of step with the system's error code; thrown by throwPortFailure.
-Failure portFailure(PortStep step, const PortPlace& port, DWORD error, std::chrono::milliseconds stallLimit);
-[[noreturn]] void throwPortFailure(PortStep step, const PortPlace& port, DWORD error,
+Failure portFailure(DeviceStep step, const PortPlace& port, DWORD error, std::chrono::milliseconds stallLimit);
+[[noreturn]] void throwPortFailure(DeviceStep step, const PortPlace& port, DWORD error,
                                    std::chrono::milliseconds stallLimit);
 // A failure without an error code, such as a setting the port did not take.
-[[noreturn]] void throwPortProblem(PortStep step, const PortPlace& port, FailureKind kind, const std::string& reason,
+[[noreturn]] void throwPortProblem(DeviceStep step, const PortPlace& port, FailureKind kind, const std::string& reason,
                                    const std::string& hint = {});

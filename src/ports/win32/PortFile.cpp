@@ -122,20 +122,20 @@ struct PortFile::State {
         return released;
     }
 
-    [[noreturn]] void fail(PortStep step, DWORD error) const { throwPortFailure(step, place, error, stallLimit); }
-    [[noreturn]] void failLast(PortStep step) const { fail(step, GetLastError()); }
+    [[noreturn]] void fail(DeviceStep step, DWORD error) const { throwPortFailure(step, place, error, stallLimit); }
+    [[noreturn]] void failLast(DeviceStep step) const { fail(step, GetLastError()); }
 
     // Writes return at once when nothing moves for the stall limit; reads
     // (none are made) return at once.
     void boundWrites()
     {
         if (!GetCommTimeouts(handle, &previousTimeouts))
-            failLast(PortStep::Configure);
+            failLast(DeviceStep::Configure);
         COMMTIMEOUTS bounded{};
         bounded.ReadIntervalTimeout = MAXDWORD;
         bounded.WriteTotalTimeoutConstant = milliseconds(stallLimit);
         if (!SetCommTimeouts(handle, &bounded))
-            failLast(PortStep::Configure);
+            failLast(DeviceStep::Configure);
         timeoutsChanged = true;
     }
 
@@ -152,7 +152,7 @@ struct PortFile::State {
         if (WriteFile(handle, bytes, size, &count, &overlapped))
             return advance(count);
         if (GetLastError() != ERROR_IO_PENDING)
-            failLast(PortStep::Write);
+            failLast(DeviceStep::Write);
         const auto bound = serial ? stallLimit + kSerialWaitMargin : stallLimit;
         const bool overran = WaitForSingleObject(written, milliseconds(bound)) == WAIT_TIMEOUT;
         if (overran)
@@ -160,7 +160,7 @@ struct PortFile::State {
         if (!GetOverlappedResult(handle, &overlapped, &count, TRUE)) {
             const DWORD error = GetLastError();
             if (!(overran && error == ERROR_OPERATION_ABORTED))
-                fail(PortStep::Write, error);
+                fail(DeviceStep::Write, error);
         }
         return advance(count);
     }
@@ -186,10 +186,10 @@ PortFile PortFile::open(const DosDevices&, std::string_view deviceName, Access a
     state->handle = CreateFileA(state->place.deviceName.c_str(), rights, 0 /* no sharing */, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_OVERLAPPED, nullptr);
     if (state->handle == INVALID_HANDLE_VALUE)
-        state->failLast(PortStep::Open);
+        state->failLast(DeviceStep::Open);
     state->written = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!state->written)
-        state->failLast(PortStep::Open);
+        state->failLast(DeviceStep::Open);
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     state->serial = GetCommState(state->handle, &dcb) != 0;
@@ -209,7 +209,7 @@ void PortFile::keepBytesAsWritten() {}
 void PortFile::setBufferSizes(int inBytes, int outBytes)
 {
     if (state_->serial && !SetupComm(state_->handle, DWORD(inBytes), DWORD(outBytes)))
-        state_->failLast(PortStep::Configure);
+        state_->failLast(DeviceStep::Configure);
 }
 
 void PortFile::configureLine(const LineSettings& settings)
@@ -218,22 +218,22 @@ void PortFile::configureLine(const LineSettings& settings)
     const std::string refusedHint = translate("MSComm", "The serial port or its driver does not support these "
                                                         "settings; choose another speed or handshake.");
     if (!state.serial)
-        throwPortProblem(PortStep::Configure, state.place, FailureKind::NotASerialPort,
+        throwPortProblem(DeviceStep::Configure, state.place, FailureKind::NotASerialPort,
                          translate("PortError", "it is not a serial port, so no speed or handshake can be set"));
     DCB current{};
     current.DCBlength = sizeof current;
     if (!GetCommState(state.handle, &current))
-        state.failLast(PortStep::Configure);
+        state.failLast(DeviceStep::Configure);
     DCB wanted = lineDcb(current, settings);
     if (!SetCommState(state.handle, &wanted))
-        throwPortProblem(PortStep::Configure, state.place, FailureKind::SettingRefused,
+        throwPortProblem(DeviceStep::Configure, state.place, FailureKind::SettingRefused,
                          systemReason(GetLastError()), refusedHint);
 
     // The port is asked what it really runs at.
     DCB actual{};
     actual.DCBlength = sizeof actual;
     if (!GetCommState(state.handle, &actual))
-        state.failLast(PortStep::Configure);
+        state.failLast(DeviceStep::Configure);
     std::string differs;
     const auto check = [&](bool same, const std::string& what) {
         if (!same)
@@ -255,7 +255,7 @@ void PortFile::configureLine(const LineSettings& settings)
     check(bool(actual.fOutX) == xOnXOff && bool(actual.fInX) == xOnXOff,
           xOnXOff ? translate("MSComm", "XON/XOFF on") : translate("MSComm", "XON/XOFF off"));
     if (!differs.empty())
-        throwPortProblem(PortStep::Configure, state.place, FailureKind::SettingRefused,
+        throwPortProblem(DeviceStep::Configure, state.place, FailureKind::SettingRefused,
                          withArgs(translate("MSComm", "the port did not take %1"), {differs}), refusedHint);
 }
 
@@ -265,7 +265,7 @@ void PortFile::writeAll(std::string_view bytes)
         const DWORD size = DWORD(std::min(bytes.size(), kWriteChunk));
         const DWORD count = state_->writeSome(bytes.data(), size);
         if (count == 0)
-            state_->fail(PortStep::Write, kStalledError);
+            state_->fail(DeviceStep::Write, kStalledError);
         bytes.remove_prefix(count);
     }
 }
@@ -285,14 +285,14 @@ void PortFile::drain()
         DWORD errors = 0;
         COMSTAT status{};
         if (!ClearCommError(state.handle, &errors, &status))
-            state.failLast(PortStep::Drain);
+            state.failLast(DeviceStep::Drain);
         if (status.cbOutQue == 0)
             return;
         if (status.cbOutQue < lastQueued) {
             lastQueued = status.cbOutQue;
             deadline = Clock::now() + state.stallLimit;
         } else if (Clock::now() >= deadline) {
-            state.fail(PortStep::Drain, kStalledError);
+            state.fail(DeviceStep::Drain, kStalledError);
         }
         Sleep(kDrainPollMilliseconds);
     }
@@ -301,20 +301,20 @@ void PortFile::drain()
 void PortFile::discardQueuedOutput()
 {
     if (state_->serial && !PurgeComm(state_->handle, PURGE_TXCLEAR))
-        state_->failLast(PortStep::Configure);
+        state_->failLast(DeviceStep::Configure);
 }
 
 void PortFile::discardQueuedInput()
 {
     if (state_->serial && !PurgeComm(state_->handle, PURGE_RXCLEAR))
-        state_->failLast(PortStep::Configure);
+        state_->failLast(DeviceStep::Configure);
 }
 
 void PortFile::close()
 {
     drain();
     if (!state_->release())
-        state_->failLast(PortStep::Drain);
+        state_->failLast(DeviceStep::Drain);
 }
 
 const std::string& PortFile::deviceName() const
