@@ -68,6 +68,14 @@ TEST(RepeatCountFailure, NamesTheTextAndWhatToType)
     const Failure outOfRange = caughtFailure([] { parseRepeatCount("40000"); });
     EXPECT_EQ(outOfRange.kind(), FailureKind::OutOfRange);
     EXPECT_THAT(outOfRange.what(), testing::HasSubstr("\"40000\""));
+    EXPECT_THAT(outOfRange.what(), testing::HasSubstr("a smaller number"));
+    // Below the range, the way out is a larger number, not a smaller one.
+    for (const char* low : {"-32769", "-40000", "-9999999999"}) {
+        const Failure tooSmall = caughtFailure([&] { parseRepeatCount(low); });
+        EXPECT_EQ(tooSmall.kind(), FailureKind::OutOfRange) << low;
+        EXPECT_THAT(tooSmall.what(), testing::HasSubstr("is too small")) << low;
+        EXPECT_THAT(tooSmall.what(), testing::HasSubstr("a larger number")) << low;
+    }
     EXPECT_EQ(parseRepeatCount(" 7 "), 7);
     // What the operator typed or pasted is quoted shortened, on one line.
     const std::string huge = failureOf([] { parseRepeatCount(std::string(32000, '9')); });

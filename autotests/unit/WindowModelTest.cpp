@@ -374,6 +374,9 @@ TEST(WindowModel, ANetworkPrinterIsConnectedOnlyAsTheOpenWouldTakeIt)
         {"printer\nsocket://evil:1", "9100", "\"printer socket://evil:1\" is not a host name"},
         {"[[::1]]", "9100", "not a host name"},
         {std::string(300, 'h'), "9100", "hhh..."},
+        // A pasted host of any length is refused for its length, not its letters.
+        {std::string(5000, 'h'), "9100", "is too long: a host name or address has at most 253 characters"},
+        {std::string(254, 'h'), "9100", "is too long"},
         {"printer", "65536", "\"65536\" is not a port"},
         {"printer", "0", "\"0\" is not a port"},
         {"printer", "-1", "\"-1\" is not a port"},

@@ -60,7 +60,7 @@ RepeatCountResult convertRepeatCount(std::string_view text)
     while (!whole.empty() && whole.front() == '0')
         whole.remove_prefix(1);
     if (whole.size() > 6)
-        return {std::nullopt, RepeatCountError::OutOfRange};
+        return {std::nullopt, RepeatCountError::OutOfRange, negative};
     long value = 0;
     for (char digit : whole)
         value = value * 10 + (digit - '0');
@@ -73,7 +73,7 @@ RepeatCountResult convertRepeatCount(std::string_view text)
     if (negative)
         value = -value;
     if (value < INT16_MIN || value > INT16_MAX)
-        return {std::nullopt, RepeatCountError::OutOfRange};
+        return {std::nullopt, RepeatCountError::OutOfRange, value < INT16_MIN};
     return {std::int16_t(value), RepeatCountError::NotANumber};
 }
 
@@ -82,6 +82,10 @@ std::int16_t parseRepeatCount(std::string_view text)
     const RepeatCountResult result = convertRepeatCount(text);
     if (result.count)
         return *result.count;
+    if (result.error == RepeatCountError::OutOfRange && result.belowRange)
+        throw Failure(FailureKind::OutOfRange, withArgs(translate("RepeatCount", "The number of prints \"%1\" is too small: it must lie "
+                                                        "between -32768 and 32767. Type or pick a larger number."),
+                               {typedText(text)}));
     if (result.error == RepeatCountError::OutOfRange)
         throw Failure(FailureKind::OutOfRange, withArgs(translate("RepeatCount", "The number of prints \"%1\" is out of range: it must lie "
                                                         "between -32768 and 32767. Type or pick a smaller number."),

@@ -18,6 +18,7 @@ enum class RepeatCountError { NotANumber, OutOfRange };
 struct RepeatCountResult {
     std::optional<std::int16_t> count;
     RepeatCountError error = RepeatCountError::NotANumber;  // when there is no count
+    bool belowRange = false;  // out of range on the negative side
 };
 
 RepeatCountResult convertRepeatCount(std::string_view text);

@@ -393,6 +393,29 @@ void throwDeviceProblem(FailureKind kind, DeviceStep step, const HostDevice& dev
     throw Failure(kind, failedStep(step, device) + reasonSentence(reason) + (hint.empty() ? "" : "\n" + hint));
 }
 
+void throwNotADevice(const HostDevice& device, const std::string& target, mode_t mode)
+{
+    // The name's entry in the device-name folder when it has one, else the
+    // path the name reaches by default.
+    const std::string entry = device.folderDescriptor
+        ? (std::filesystem::path(device.folder) / entryName(device.name)).string()
+        : device.hostPath;
+    const std::string what = S_ISREG(mode) ? translate("DeviceError", "a regular file")
+                           : S_ISDIR(mode) ? translate("DeviceError", "a folder")
+                                           : translate("DeviceError", "neither a device, a FIFO nor a socket");
+    const std::string reason = entry == target
+        ? withArgs(translate("DeviceError", "%1 is %2, not a device; nothing was written to it"), {entry, what})
+        : withArgs(translate("DeviceError", "%1 leads to %2, which is %3, not a device; nothing was written to it"),
+                   {entry, target, what});
+    // px9tester's aliases are set by the program itself, never by the operator.
+    if (aliasUnit(device.name))
+        throwDeviceProblem(FailureKind::Other, DeviceStep::Open, device, reason);
+    throwDeviceProblem(FailureKind::Other, DeviceStep::Open, device, reason,
+                       withArgs(translate("DeviceError", "Connect %1 to the printer's device: right-click the port "
+                                                         "list in the window and choose \"Connect %1 to\"."),
+                                {portName(device.name)}));
+}
+
 std::string writeAccessProblem(const std::string& hostPath)
 {
     // The real user's rights, which are the program's: it is not set-id.

@@ -37,6 +37,11 @@ Failure linkFailure(const HostDevice& device, const std::string& target, int err
 [[noreturn]] void throwDeviceProblem(FailureKind kind, DeviceStep step, const HostDevice& device,
                                      const std::string& reason, const std::string& hint = {});
 
+// What device's name leads to (target, as the system resolved it, with its
+// file type in mode) is no device: a regular file, a folder. Refused before
+// any byte, naming the link or entry and what it leads to.
+[[noreturn]] void throwNotADevice(const HostDevice& device, const std::string& target, mode_t mode);
+
 // Empty when this user may write to the device at hostPath (or when that
 // cannot be told without opening it); otherwise says so and how to get the
 // right, naming the group to join, for the port's tooltip before any click.

@@ -5,6 +5,8 @@
 #include "NetworkPrinter.h"
 
 #include <cerrno>
+#include <climits>
+#include <string>
 #include <cstddef>
 #include <fcntl.h>
 #include <linux/sockios.h>
@@ -36,6 +38,15 @@ int remainingMilliseconds(Clock::time_point deadline)
     return left.count() <= 0 ? 0 : int(std::min<long long>(left.count(), 1000));
 }
 
+// The path the system resolved an open descriptor to, every link followed.
+std::string openedPath(int fd, const std::string& fallback)
+{
+    char path[PATH_MAX];
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(self.c_str(), path, sizeof path);
+    return length > 0 && std::size_t(length) < sizeof path ? std::string(path, std::size_t(length)) : fallback;
+}
+
 } // namespace
 
 DeviceFile DeviceFile::open(const HostDevice& device, Access access, std::chrono::milliseconds stallLimit)
@@ -65,7 +76,18 @@ DeviceFile DeviceFile::open(const HostDevice& device, Access access, std::chrono
         throwDeviceFailure(DeviceStep::Open, device, errno);
 
     struct stat info {};
-    ::fstat(fd, &info);
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throwDeviceFailure(DeviceStep::Open, device, error);
+    }
+    // Only devices are written: a link that leads to a file (anyone's, swapped
+    // in or not) must not have its bytes overwritten.
+    if (!S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode) && !S_ISSOCK(info.st_mode)) {
+        const std::string target = openedPath(fd, device.hostPath);
+        ::close(fd);
+        throwNotADevice(device, target, info.st_mode);
+    }
     const WaitKind waitKind = ::isatty(fd) ? WaitKind::Terminal
                             : S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ? WaitKind::Pipe
                                                                                : WaitKind::Retry;

@@ -63,7 +63,6 @@ struct Pending {
 struct Verified {
     Descriptor fd;
     fs::path path;
-    bool stickyShared = false;  // others may write, but only into their own entries
 };
 
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
@@ -78,7 +77,7 @@ bool usersOrRoots(uid_t owner)
 // relative to the one before and checked before the next step, as OpenSSH's
 // StrictModes checks a key's folders: every folder belongs to the user or
 // root and no one else may write into it, except a sticky folder such as
-// /tmp whose next step is the user's own; the program's own folders are the
+// /tmp, whose entries only their owners may replace; the program's own folders are the
 // user's alone. A link is followed only when the user or root made it, by
 // walking its text under the same rules. What is missing of the base and the
 // program's folders is made (0700) in the folder just checked. Nothing is
@@ -138,11 +137,11 @@ private:
             if (::fstatat(*here.fd, next.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
                 return problemAt(Kind::Inaccessible, path, 0, 0, errno);
         }
-        // In a sticky folder that others may write into, only the user's own
-        // entries are safe from being replaced.
-        const bool mustBeUsers = here.stickyShared;
+        // In a sticky folder that others may write into, entries of the
+        // user's or root's are as safe as anywhere else: no one else may
+        // rename or remove them there. check() and follow() ask no more.
         if (S_ISLNK(info.st_mode))
-            return follow(next, path, info, mustBeUsers || next.role == Role::Own);
+            return follow(next, path, info, next.role == Role::Own);
         const int fd = ::openat(*here.fd, next.name.c_str(), kFolderFlags);
         if (fd < 0) {
             if (errno == ENOTDIR)
@@ -151,8 +150,6 @@ private:
             return problemAt(Kind::Inaccessible, path, 0, 0, errno);
         }
         stack_.push_back(Verified{adopt(fd), path});
-        if (mustBeUsers && ::fstat(fd, &info) == 0 && info.st_uid != ::geteuid())
-            return problemAt(next.role == Role::Own ? Kind::NotOwned : Kind::OnTheWayNotOwned, path, info.st_uid);
         return check(next.role);
     }
 
@@ -175,7 +172,6 @@ private:
             return problemAt(Kind::OnTheWayNotOwned, here.path, info.st_uid);
         if (othersWrite && !(info.st_mode & S_ISVTX))
             return problemAt(Kind::OnTheWayWritable, here.path, info.st_uid, info.st_mode & 07777);
-        here.stickyShared = othersWrite;
         return std::nullopt;
     }
 

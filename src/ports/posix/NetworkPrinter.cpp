@@ -19,9 +19,10 @@ constexpr int kLookupTimedOut = 1;  // no resolver status is positive
 
 // A host name (letters, digits, dots, hyphens, underscores), an IPv4
 // address, or an IPv6 address with its colons and a zone after "%".
+constexpr std::size_t kLongestHostName = 253;
+
 bool isHost(std::string_view host)
 {
-    constexpr std::size_t kLongestHostName = 253;
     if (host.empty() || host.size() > kLongestHostName || host.starts_with('-') || host.starts_with('.'))
         return false;
     for (const char c : host) {
@@ -153,6 +154,12 @@ std::string networkPrinterLinkFor(std::string_view host, std::string_view port)
     if (host.size() >= 2 && host.starts_with('[') && host.ends_with(']'))
         host = host.substr(1, host.size() - 2);
     // Any port, so that the host is judged on its own.
+    if (host.size() > kLongestHostName)
+        throw Failure(FailureKind::Other,
+                      withArgs(translate("NetworkPrinter", "The host \"%1\" is too long: a host name or address has "
+                                                           "at most %2 characters. Type the printer's name or its "
+                                                           "address, such as 192.168.1.50."),
+                               {typedText(typedHost), std::to_string(kLongestHostName)}));
     const auto parsed = parseNetworkAddress(networkPrinterLink(std::string(host), 9100));
     if (!parsed || parsed->host != host)
         throw Failure(FailureKind::Other,
