@@ -288,16 +288,48 @@ TEST_F(DeviceChannelTest, APortTheUserMayNotOpenNamesTheGroup)
     EXPECT_THAT(text, HasSubstr(runsAsRoot() ? "group \"dialout\"" : "may write to it"));
 }
 
-TEST_F(DeviceChannelTest, ARegularFileTakesTheBytes)
+// Only devices are written: a link that leads to a file (another user's
+// file swapped in, say) or a folder is refused before any byte, and the
+// text names the link and what it leads to.
+TEST_F(DeviceChannelTest, WhatIsNoDeviceIsRefusedBeforeAnyByte)
 {
-    const auto file = scratch.path() / "capture";
-    { std::ofstream(file.string()); }
-    scratch.link("lpt1", file);
-    DeviceChannel channel = DeviceChannel::open(folder(), "LPT1:");
-    channel.write("abc");
-    channel.close();
+    const auto file = scratch.path() / "victim";
+    { std::ofstream(file.string()) << "precious"; }
+    const auto hop = scratch.path() / "hop";
+    std::filesystem::create_symlink(file, hop);
+    const auto folder = scratch.path() / "a-folder";
+    std::filesystem::create_directory(folder);
+    const struct {
+        std::string name, target, leadsTo, what;
+    } cases[] = {
+        {"lpt1", file.string(), file.string(), "a regular file"},
+        {"lpt2", hop.string(), file.string(), "a regular file"},  // through a further link
+        {"com1", folder.string(), folder.string(), "a folder"},
+    };
+    for (const auto& c : cases) {
+        scratch.link(c.name, c.target);
+        const std::string entry = (scratch.deviceFolder() / c.name).string();
+        const std::string text = failureOf([&] {
+            DeviceChannel channel = DeviceChannel::open(DeviceFolder::forCurrentUser(), c.name);
+            channel.write("OPEN DRAWER");
+            channel.close();
+        });
+        EXPECT_THAT(text, HasSubstr(entry + " leads to " + c.leadsTo + ", which is " + c.what + ", not a device"))
+            << c.name;
+    }
     std::ifstream in(file.string());
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "abc");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+}
+
+// A file put into the folder in place of a link is no device either.
+TEST_F(DeviceChannelTest, AFileInTheFolderItselfIsRefused)
+{
+    const auto entry = scratch.deviceFolder() / "lpt1";
+    { std::ofstream(entry.string()) << "kept"; }
+    EXPECT_THAT(failureOf([&] { DeviceChannel::open(DeviceFolder::forCurrentUser(), "lpt1:").write("x"); }),
+                HasSubstr(entry.string() + " is a regular file, not a device"));
+    std::ifstream in(entry.string());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
 }
 
 } // namespace

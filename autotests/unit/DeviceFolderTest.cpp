@@ -248,6 +248,39 @@ TEST(DeviceFolder, AStickySharedFolderOnTheWayIsTrustedForTheUsersOwnEntries)
     EXPECT_EQ(DeviceFolder::forCurrentUser().ensureTrusted(), std::nullopt);
 }
 
+// Root is trusted wherever it stands on the way, sticky /tmp included: no
+// one else may replace root's entry of a sticky folder. A folder of another
+// user's in the same place still is not.
+TEST(DeviceFolder, RootsFolderInsideASharedStickyFolderIsTrusted)
+{
+    if (!runsAsRoot())
+        GTEST_SKIP() << "a folder of root's with a user's folder inside needs root";
+    ScratchConfigHome scratch;
+    ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
+    const fs::path shared = scratch.path() / "tmp";  // as /tmp is
+    const fs::path roots = shared / "site";
+    const fs::path foreign = shared / "someone-elses";
+    for (const fs::path& dir : {shared, roots, foreign})
+        fs::create_directory(dir);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(roots.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(foreign.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(foreign.c_str(), 4242, 4242), 0);
+    for (const fs::path& config : {roots / "config", foreign / "config"}) {
+        fs::create_directory(config);
+        ASSERT_EQ(::chown(config.c_str(), kNobody, kNobody), 0);
+    }
+    const auto trust = [](const fs::path& config) {
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        return runUnprivileged([] {
+            const auto problem = DeviceFolder::forCurrentUser().ensureTrusted();
+            return problem ? "refused for " + problem->path : std::string("trusted");
+        });
+    };
+    EXPECT_EQ(trust(roots / "config"), "trusted");
+    EXPECT_EQ(trust(foreign / "config"), "refused for " + foreign.string());
+}
+
 // What is opened is the entry of the folder that was checked: a folder put
 // in its place after the check, by path, is not what the bytes reach.
 TEST(DeviceFolder, TheEntryIsOpenedInTheFolderThatWasChecked)

@@ -21,22 +21,11 @@
 #include <thread>
 #include <unistd.h>
 
-using Clock = std::chrono::steady_clock;
-
 namespace {
 
 // The lp driver cannot be polled; retrying it this often keeps a busy printer
 // fed without spinning.
 constexpr auto kRetryInterval = std::chrono::milliseconds(100);
-constexpr auto kDrainInterval = std::chrono::milliseconds(10);
-// How often a network printer's backlog is looked at while waiting on it.
-constexpr int kBacklogIntervalMs = 20;
-
-int remainingMilliseconds(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() <= 0 ? 0 : int(std::min<long long>(left.count(), 1000));
-}
 
 // The path the system resolved an open descriptor to, every link followed.
 std::string openedPath(int fd, const std::string& fallback)
@@ -72,6 +61,8 @@ DeviceFile DeviceFile::open(const HostDevice& device, Access access, std::chrono
     do {
         fd = ::openat(folder, path, flags);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno == EISDIR)
+        throwNotADevice(device, device.hostPath, S_IFDIR);
     if (fd < 0)
         throwDeviceFailure(DeviceStep::Open, device, errno);
 
@@ -182,22 +173,88 @@ void DeviceFile::fail(DeviceStep step, int error) const
     throwDeviceFailure(step, device_, error, stallLimit_);
 }
 
-// Waits until the device can take bytes, the deadline passes, or the other
-// side turns out to be gone (a failure).
-void DeviceFile::waitForRoom(Clock::time_point deadline)
+// The device as the progress writer sees it: what it can take now, what it
+// still queues, and the signs a network printer gives of taking bytes.
+class DeviceFile::Writing : public WriteDevice {
+public:
+    Writing(DeviceFile& file, DeviceStep step) : file_(file), step_(step) {}
+
+    std::size_t write(std::string_view bytes, int& error) override
+    {
+        const ssize_t written = ::write(file_.fd_, bytes.data(), bytes.size());
+        error = written < 0 ? errno : EAGAIN;  // nothing taken: wait as for a full queue
+        return written > 0 ? std::size_t(written) : 0;
+    }
+
+    // A pipe takes no more than its free space without waiting: a write of
+    // more would wait until its reader had emptied the whole pipe.
+    std::optional<std::size_t> room() override
+    {
+        if (file_.waitKind_ != WaitKind::Pipe || file_.network_)
+            return std::nullopt;
+        const int size = ::fcntl(file_.fd_, F_GETPIPE_SZ);
+        int held = 0;
+        if (size <= 0 || ::ioctl(file_.fd_, FIONREAD, &held) != 0)
+            return std::nullopt;
+        return std::size_t(std::max(0, size - held));
+    }
+
+    // A tty's output queue, a pipe's unread bytes, a socket's bytes the
+    // printer has not acknowledged: each shrinks as the receiver takes bytes.
+    std::optional<std::size_t> queued() override
+    {
+        int count = 0;
+        if (file_.isTerminal() || file_.network_) {
+            if (::ioctl(file_.fd_, TIOCOUTQ, &count) != 0)
+                return std::nullopt;
+        } else if (file_.waitKind_ != WaitKind::Pipe || ::ioctl(file_.fd_, FIONREAD, &count) != 0) {
+            return std::nullopt;
+        }
+        return std::size_t(std::max(0, count));
+    }
+
+    ReceiverSign sign() override { return file_.network_ ? file_.printerSign() : ReceiverSign::None; }
+
+    void waitForRoom(std::chrono::milliseconds wait) override { file_.waitForRoom(wait, step_); }
+
+    void pause(std::chrono::milliseconds wait) override
+    {
+        if (file_.network_) {
+            const auto left = queued();
+            file_.checkPrinterListens(step_, !left || *left > 0);
+        }
+        pollfd entry{file_.fd_, 0, 0};
+        if (::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLHUP | POLLERR)))
+            fail(EIO);
+        std::this_thread::sleep_for(wait);
+    }
+
+    void fail(int error) override { file_.fail(step_, error); }
+
+private:
+    DeviceFile& file_;
+    DeviceStep step_;
+};
+
+// Waits until the device can take bytes or wait has passed; fails when the
+// other side turns out to be gone.
+void DeviceFile::waitForRoom(std::chrono::milliseconds wait, DeviceStep step)
 {
     if (waitKind_ == WaitKind::Retry) {
-        std::this_thread::sleep_for(std::min<Clock::duration>(kRetryInterval, deadline - Clock::now()));
+        // The lp driver cannot be polled; retried at this pace it is kept fed
+        // without spinning.
+        std::this_thread::sleep_for(std::max(wait, kRetryInterval));
         return;
     }
+    if (network_)
+        checkPrinterListens(step, true);
     pollfd entry{fd_, POLLOUT, 0};
-    const int wait = remainingMilliseconds(deadline);
-    const int ready = ::poll(&entry, 1, network_ ? std::min(wait, kBacklogIntervalMs) : wait);
+    const int ready = ::poll(&entry, 1, int(wait.count()));
     if (ready < 0 && errno != EINTR)
-        fail(DeviceStep::Write, errno);
+        fail(step, errno);
     // A hang-up or error with no room to write: the other side is gone.
     if (ready > 0 && (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(entry.revents & POLLOUT))
-        fail(DeviceStep::Write, waitKind_ == WaitKind::Pipe ? EPIPE : EIO);
+        fail(step, waitKind_ == WaitKind::Pipe ? EPIPE : EIO);
 }
 
 // A network printer that has reset the connection takes nothing more; one
@@ -214,36 +271,57 @@ void DeviceFile::checkPrinterListens(DeviceStep step, bool bytesToGo) const
 }
 
 // A network printer acknowledges bytes only in steps as large as the room
-// it advertises, which a printer reading 128 bytes a second frees slowly;
-// so any sign of it taking bytes counts: fewer bytes unacknowledged, fewer
-// not yet sent, or more room in its window. The first look only sets the mark.
-bool DeviceFile::printerTookBytes()
+// it advertises, which a printer reading slowly frees slowly: a receiver
+// opens its window again only once much of its buffer is free. So any sign
+// of it taking bytes counts: fewer bytes unacknowledged, fewer not yet sent,
+// more room in its window. And a printer that holds bytes back with its
+// window closed while it answers every probe of it, or that still holds
+// unread bytes after the last one, is there and reading: it is given the
+// longer, patient limit. The first look only sets the marks.
+ReceiverSign DeviceFile::printerSign()
 {
     Backlog now;
     tcp_info info {};
     socklen_t length = sizeof info;
     if (::ioctl(fd_, SIOCOUTQ, &now.unacknowledged) != 0 || ::ioctl(fd_, SIOCOUTQNSD, &now.unsent) != 0)
-        return false;
-    if (::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &length) == 0
-        && length >= offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd)
+        return ReceiverSign::None;
+    const bool haveInfo = ::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &length) == 0;
+    const bool haveWindow = haveInfo && length >= offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd;
+    if (haveWindow)
         now.window = info.tcpi_snd_wnd;
     const bool took = backlog_
         && (now.unacknowledged < backlog_->unacknowledged || now.unsent < backlog_->unsent
             || now.window > backlog_->window);
     backlog_ = now;
-    return took;
+    widestWindow_ = std::max(widestWindow_, now.window);
+    if (took)
+        return ReceiverSign::Took;
+    // Nothing in flight, bytes held back, and no probe of the closed window
+    // left unanswered: the printer is there but has no room yet.
+    const bool windowClosed = now.unsent > 0 && now.unsent == now.unacknowledged && haveInfo && info.tcpi_probes == 0;
+    // Everything acknowledged, but the printer's window is still narrower
+    // than it was: it has bytes of the job in its buffer that it reads yet.
+    const bool stillReading = now.unacknowledged == 0 && haveWindow && now.window < widestWindow_;
+    return windowClosed || stillReading ? ReceiverSign::Alive : ReceiverSign::None;
+}
+
+std::chrono::milliseconds DeviceFile::patientLimit() const
+{
+    return network_ ? stallLimit_ * kClosedWindowPatience : stallLimit_;
 }
 
 // After the last byte, the printer's orderly close is what says it read the
-// job: a reset, or no close while it takes nothing for the stall limit, is a
-// failure. What the printer sends back is read and dropped.
+// job: a reset, or no close while it takes nothing for the stall limit (the
+// patient limit while it still reads what it holds), is a failure. What the
+// printer sends back is read and dropped.
 void DeviceFile::awaitPrinterClose()
 {
-    auto deadline = Clock::now() + stallLimit_;
+    const SteadyWriterClock clock;
+    StallWatch watch(clock, stallLimit_, patientLimit());
     char discard[512];
     for (;;) {
         pollfd entry{fd_, POLLIN | POLLRDHUP, 0};
-        const int ready = ::poll(&entry, 1, std::min(remainingMilliseconds(deadline), kBacklogIntervalMs));
+        const int ready = ::poll(&entry, 1, int(watch.nextLook(kQueueLookInterval).count()));
         if (ready < 0 && errno != EINTR)
             fail(DeviceStep::Drain, errno);
         if (ready > 0) {
@@ -253,9 +331,8 @@ void DeviceFile::awaitPrinterClose()
             if (got < 0 && errno != EAGAIN && errno != EINTR)
                 fail(DeviceStep::Drain, errno);
         }
-        if (printerTookBytes())
-            deadline = Clock::now() + stallLimit_;
-        else if (Clock::now() >= deadline)
+        watch.note(printerSign());
+        if (watch.stalled())
             fail(DeviceStep::Drain, kStalledError);
     }
 }
@@ -264,59 +341,27 @@ void DeviceFile::writeAll(std::string_view bytes)
 {
     if (network_)
         checkPrinterListens(DeviceStep::Write, !bytes.empty());
-    auto deadline = Clock::now() + stallLimit_;
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written > 0) {
-            const bool queueFull = std::size_t(written) < bytes.size();
-            bytes.remove_prefix(std::size_t(written));
-            deadline = Clock::now() + stallLimit_;
-            // A short write means the queue is full: wait for room instead of
-            // asking again at once (the lp driver cannot be waited for).
-            if (queueFull && waitKind_ != WaitKind::Retry)
-                waitForRoom(deadline);
-            continue;
-        }
-        const int error = written < 0 ? errno : EAGAIN;  // nothing taken: wait as for a full queue
-        if (error == EINTR)
-            continue;
-        if (error != EAGAIN)
-            fail(DeviceStep::Write, error);
-        if (network_ && printerTookBytes())
-            deadline = Clock::now() + stallLimit_;
-        else if (Clock::now() >= deadline)
-            fail(DeviceStep::Write, kStalledError);
-        waitForRoom(deadline);
-    }
+    const SteadyWriterClock clock;
+    StallWatch watch(clock, stallLimit_, patientLimit());
+    Writing writing(*this, DeviceStep::Write);
+    writeWhole(writing, watch, bytes);
 }
 
+// Watches the output queue shrink rather than calling tcdrain, which can
+// wait for ever on a handshake that is never released. On a socket the
+// same request counts the bytes the printer has not acknowledged yet.
 void DeviceFile::drain()
 {
     if (!isTerminal() && !network_)
         return;
-    // Watch the output queue shrink rather than calling tcdrain, which can
-    // wait for ever on a handshake that is never released. On a socket the
-    // same request counts the bytes the printer has not acknowledged yet.
-    auto deadline = Clock::now() + stallLimit_;
-    int last = -1;
-    for (;;) {
-        int queued = 0;
-        if (::ioctl(fd_, TIOCOUTQ, &queued) != 0)
-            fail(DeviceStep::Drain, errno);
-        if (network_)
-            checkPrinterListens(DeviceStep::Drain, queued > 0);
-        if (queued == 0)
-            return;
-        if (network_ ? printerTookBytes() : last >= 0 && queued < last)
-            deadline = Clock::now() + stallLimit_;
-        last = queued;
-        pollfd entry{fd_, 0, 0};
-        if (::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLHUP | POLLERR)))
-            fail(DeviceStep::Drain, EIO);
-        if (Clock::now() >= deadline)
-            fail(DeviceStep::Drain, kStalledError);
-        std::this_thread::sleep_for(kDrainInterval);
+    const SteadyWriterClock clock;
+    StallWatch watch(clock, stallLimit_, patientLimit());
+    Writing writing(*this, DeviceStep::Drain);
+    if (network_) {
+        const auto left = writing.queued();
+        checkPrinterListens(DeviceStep::Drain, !left || *left > 0);
     }
+    waitUntilEmpty(writing, watch);
 }
 
 void DeviceFile::close()

@@ -6,13 +6,17 @@
 //                                     TIOCEXCL on a tty; a port another
 //                                     program holds fails as "in use" and is
 //                                     left exactly as it was
-//   writeAll(bytes)                   whole write: short writes, EINTR and
-//                                     EAGAIN are continued; no progress for
-//                                     stallLimit is a failure (a network
-//                                     printer taking bytes from the queue
-//                                     is progress, as is one opening its window)
-//   drain()                           waits until a tty's output queue is
-//                                     empty, within the same stall limit
+//   writeAll(bytes)                   whole write (ProgressWriter): no more
+//                                     than a pipe can take, short writes,
+//                                     EINTR and EAGAIN continued; no byte
+//                                     taken for stallLimit over the whole
+//                                     write is a failure (a queue that
+//                                     shrinks, a network printer's window
+//                                     opening are bytes taken); a network
+//                                     printer that answers with its window
+//                                     closed is given patientLimit()
+//   drain()                           waits until a tty's or socket's output
+//                                     queue is empty, under the same rule
 //   restoreOnRelease(settings)        tty settings to put back when the port
 //                                     is released, a terminating signal included
 //   discardQueuedOutput()             drops what the driver still holds, never
@@ -26,11 +30,18 @@
 
 #include "DeviceError.h"
 #include "HostDevice.h"
+#include "ProgressWriter.h"
 
 #include <chrono>
 #include <optional>
 #include <string_view>
 #include <termios.h>
+
+// A network printer that keeps answering with its window closed, or that
+// still reads bytes of the job it holds, reads slowly through a large
+// buffer: it is given this many stall limits (60 seconds) without a byte
+// seen taken before it counts as stalled.
+inline constexpr int kClosedWindowPatience = 6;
 
 class DeviceFile {
 public:
@@ -62,11 +73,15 @@ private:
     // supports it; the lp driver does not, so it is retried on a timer.
     enum class WaitKind { Terminal, Pipe, Retry };
 
+    class Writing;  // the device as the progress writer sees it
+    friend class Writing;
+
     DeviceFile(HostDevice device, int fd, WaitKind waitKind, std::chrono::milliseconds stallLimit);
-    void waitForRoom(std::chrono::steady_clock::time_point deadline);
+    void waitForRoom(std::chrono::milliseconds wait, DeviceStep step);
     void takeExclusively();
     void checkPrinterListens(DeviceStep step, bool bytesToGo) const;
-    bool printerTookBytes();
+    ReceiverSign printerSign();
+    std::chrono::milliseconds patientLimit() const;
     void awaitPrinterClose();
     void handBack();
 
@@ -84,4 +99,5 @@ private:
         unsigned window = 0;     // the room the printer last said it has
     };
     std::optional<Backlog> backlog_;
+    unsigned widestWindow_ = 0;  // the most room the printer ever said it has
 };
