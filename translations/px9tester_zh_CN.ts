@@ -461,6 +461,34 @@
         <extracomment>%1: who may write to the device and how to join them.</extracomment>
         <translation>您无权写入该设备。%1</translation>
     </message>
+    <message>
+        <source>a regular file</source>
+        <translation>普通文件</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>a disk</source>
+        <translation>磁盘</translation>
+    </message>
+    <message>
+        <source>a special file of another kind</source>
+        <translation>其他类型的特殊文件</translation>
+    </message>
+    <message>
+        <source>%1 is %2, not a device; nothing was written to it</source>
+        <translation>%1 是%2，不是设备；未向其写入任何内容</translation>
+    </message>
+    <message>
+        <source>%1 leads to %2, which is %3, not a device; nothing was written to it</source>
+        <translation>%1 指向 %2，它是%3，不是设备；未向其写入任何内容</translation>
+    </message>
+    <message>
+        <source>Connect %1 to the printer&apos;s device: right-click the port list in the window and choose &quot;Connect %1 to&quot;.</source>
+        <translation>请将 %1 连接到打印机的设备：在窗口中右键单击端口列表，选择“将 %1 连接到”。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceNode</name>
@@ -578,6 +606,10 @@
         <source>&quot;%1&quot; is not a port. Type a number from 1 to 65535 (9100 on most receipt printers).</source>
         <translation>“%1”不是端口。请输入 1 到 65535 之间的数字（大多数小票打印机为 9100）。</translation>
     </message>
+    <message>
+        <source>The host &quot;%1&quot; is too long: a host name or address has at most %2 characters. Type the printer&apos;s name or its address, such as 192.168.1.50.</source>
+        <translation>主机“%1”太长：主机名或地址最多 %2 个字符。请输入打印机的名称或其地址，例如 192.168.1.50。</translation>
+    </message>
 </context>
 <context>
     <name>OtherDevicePicker</name>
@@ -690,6 +722,10 @@
     <message>
         <source>The number of prints &quot;%1&quot; is not a number. Type or pick a whole number of lines, such as 1 or 20.</source>
         <translation>打印次数“%1”不是数字。请输入或选择一个整数行数，例如 1 或 20。</translation>
+    </message>
+    <message>
+        <source>The number of prints &quot;%1&quot; is too small: it must lie between -32768 and 32767. Type or pick a larger number.</source>
+        <translation>打印次数“%1”太小：必须在 -32768 到 32767 之间。请输入或选择一个较大的数。</translation>
     </message>
 </context>
 <context>

@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RefusalCase{"EmptyCount", true, "", "9600", "\"\" is not a number"},
                     RefusalCase{"LettersCount", false, "abc", "9600", "\"abc\" is not a number"},
                     RefusalCase{"CountTooLarge", true, "32768", "9600", "out of range"},
-                    RefusalCase{"CountTooSmall", false, "-40000", "9600", "out of range"},
+                    RefusalCase{"CountTooSmall", false, "-40000", "9600", "is too small"},
                     RefusalCase{"EmptySpeed", true, "1", "", "the speed \"\""},
                     RefusalCase{"SpeedWithBlank", true, "1", "9600 ", "the speed \"9600 \""},
                     RefusalCase{"SpeedNotInTable", true, "1", "12345", "the speed \"12345\""}),

@@ -402,7 +402,8 @@ void throwNotADevice(const HostDevice& device, const std::string& target, mode_t
         : device.hostPath;
     const std::string what = S_ISREG(mode) ? translate("DeviceError", "a regular file")
                            : S_ISDIR(mode) ? translate("DeviceError", "a folder")
-                                           : translate("DeviceError", "neither a device, a FIFO nor a socket");
+                                           : S_ISBLK(mode) ? translate("DeviceError", "a disk")
+                                           : translate("DeviceError", "a special file of another kind");
     const std::string reason = entry == target
         ? withArgs(translate("DeviceError", "%1 is %2, not a device; nothing was written to it"), {entry, what})
         : withArgs(translate("DeviceError", "%1 leads to %2, which is %3, not a device; nothing was written to it"),
