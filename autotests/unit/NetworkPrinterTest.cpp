@@ -3,6 +3,7 @@
 // alike, and every way of not reaching the printer says what to check.
 #include "CashDrawerTest.h"
 #include "DeviceChannel.h"
+#include "DeviceFile.h"
 #include "DeviceFolder.h"
 #include "FailureOf.h"
 #include "LoopbackPrinter.h"
@@ -304,6 +305,42 @@ TEST(NetworkPrinter, NameLookupAndEveryAddressShareOneBound)
         EXPECT_LT(took, 1200ms) << c.name;
     }
     ::close(nameServer);
+}
+
+} // namespace
+
+namespace {
+
+// A printer whose system takes the connection and answers every probe of
+// its closed window, but that reads nothing: it is given the patient bound
+// (six stall limits), no more, and no less than it.
+TEST(NetworkPrinter, APrinterThatAnswersButTakesNothingFailsWithinThePatientBound)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    constexpr auto kStallLimit = 300ms;
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ScratchConfigHome scratch;
+    scratch.link("lpt1", "socket://127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+    DeviceChannel channel = DeviceChannel::open(DeviceFolder::forCurrentUser(), "lpt1:", kStallLimit);
+    const int printer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    const auto start = std::chrono::steady_clock::now();
+    const Failure failure = caughtFailure([&] {
+        channel.write(std::string(8 << 20, 'x'));
+        channel.close();
+    });
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(failure.kind(), FailureKind::Stalled);
+    EXPECT_GE(took, kStallLimit * kClosedWindowPatience - 100ms) << "patience while the printer answers";
+    EXPECT_LE(took, kStallLimit * kClosedWindowPatience + 1500ms);
+    ::close(printer);
+    ::close(listener);
 }
 
 } // namespace

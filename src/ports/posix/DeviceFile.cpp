@@ -296,9 +296,11 @@ ReceiverSign DeviceFile::printerSign()
     widestWindow_ = std::max(widestWindow_, now.window);
     if (took)
         return ReceiverSign::Took;
-    // Nothing in flight, bytes held back, and no probe of the closed window
-    // left unanswered: the printer is there but has no room yet.
-    const bool windowClosed = now.unsent > 0 && now.unsent == now.unacknowledged && haveInfo && info.tcpi_probes == 0;
+    // Nothing in flight, bytes held back, and the probes of the closed
+    // window answered: the printer is there but has no room yet. A receiver
+    // answers such probes at most twice a second (Linux's
+    // tcp_invalid_ratelimit), so one probe left unanswered is no silence.
+    const bool windowClosed = now.unsent > 0 && now.unsent == now.unacknowledged && haveInfo && info.tcpi_probes <= 1;
     // Everything acknowledged, but the printer's window is still narrower
     // than it was: it has bytes of the job in its buffer that it reads yet.
     const bool stillReading = now.unacknowledged == 0 && haveWindow && now.window < widestWindow_;
