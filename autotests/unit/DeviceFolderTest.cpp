@@ -279,6 +279,16 @@ TEST(DeviceFolder, RootsFolderInsideASharedStickyFolderIsTrusted)
     };
     EXPECT_EQ(trust(roots / "config"), "trusted");
     EXPECT_EQ(trust(foreign / "config"), "refused for " + foreign.string());
+    // A link of root's in the program's own place leads on as the user's would.
+    const fs::path linked = roots / "linked-config";
+    const fs::path real = roots / "real-kestrova-px9";
+    for (const fs::path& dir : {linked, real}) {
+        fs::create_directory(dir);
+        ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chmod(dir.c_str(), 0700), 0);
+    }
+    fs::create_directory_symlink(real, linked / "kestrova-px9");
+    EXPECT_EQ(trust(linked), "trusted");
 }
 
 // What is opened is the entry of the folder that was checked: a folder put

@@ -5,7 +5,9 @@
 //                                     otherwise O_NOCTTY|O_NONBLOCK|O_CLOEXEC, flock,
 //                                     TIOCEXCL on a tty; a port another
 //                                     program holds fails as "in use" and is
-//                                     left exactly as it was
+//                                     left exactly as it was; what is no
+//                                     character device, FIFO or socket (a
+//                                     file, a folder) is refused unwritten
 //   writeAll(bytes)                   whole write (ProgressWriter): no more
 //                                     than a pipe can take, short writes,
 //                                     EINTR and EAGAIN continued; no byte

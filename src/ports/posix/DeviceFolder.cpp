@@ -141,7 +141,7 @@ private:
         // user's or root's are as safe as anywhere else: no one else may
         // rename or remove them there. check() and follow() ask no more.
         if (S_ISLNK(info.st_mode))
-            return follow(next, path, info, next.role == Role::Own);
+            return follow(next, path, info);
         const int fd = ::openat(*here.fd, next.name.c_str(), kFolderFlags);
         if (fd < 0) {
             if (errno == ENOTDIR)
@@ -177,10 +177,11 @@ private:
 
     // A link on the way is walked as its text says, under the same rules;
     // the last step of its text takes the link's place.
-    std::optional<FolderProblem> follow(const Pending& link, const fs::path& path, const struct stat& info,
-                                        bool mustBeUsers)
+    // Root's links are trusted as the user's are, even in the program's own
+    // place: what they lead to is checked step by step all the same.
+    std::optional<FolderProblem> follow(const Pending& link, const fs::path& path, const struct stat& info)
     {
-        if (mustBeUsers ? info.st_uid != ::geteuid() : !usersOrRoots(info.st_uid))
+        if (!usersOrRoots(info.st_uid))
             return problemAt(Kind::ForeignLink, path, info.st_uid);
         if (++links_ > kMostLinksOnTheWay)
             return problemAt(Kind::Inaccessible, path, 0, 0, ELOOP);
