@@ -88,7 +88,7 @@ HostDevice queueDevice(const std::string& queue = "POS-80")
 // Sends the bytes as the printer tests do (in two writes) and ends the job.
 void print(FakeServer& server, FakeTime& time, const std::string& queue = "POS-80")
 {
-    QueueJob job = QueueJob::open(queueDevice(queue), std::make_unique<FakePrintSystem>(server), 10s, time.clock());
+    PrinterQueueJob job = PrinterQueueJob::open(queueDevice(queue), std::make_unique<FakePrintSystem>(server), 10s, time.clock());
     job.write(std::string_view("\x1b\x70\x00", 3));
     job.write("\x19\xfa");
     job.finish();
@@ -207,9 +207,9 @@ TEST(PrinterQueue, AnUnfinishedJobIsCancelled)
     FakeServer server;
     FakeTime time;
     {
-        QueueJob job = QueueJob::open(queueDevice(), std::make_unique<FakePrintSystem>(server), 10s, time.clock());
+        PrinterQueueJob job = PrinterQueueJob::open(queueDevice(), std::make_unique<FakePrintSystem>(server), 10s, time.clock());
         job.write("half");
-        QueueJob moved = std::move(job);
+        PrinterQueueJob moved = std::move(job);
     }
     EXPECT_EQ(server.cancelled, std::vector<int>{42});
     EXPECT_FALSE(server.finished);

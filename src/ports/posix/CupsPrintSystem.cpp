@@ -93,6 +93,18 @@ public:
     {
         const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.c_str(), title.c_str(), 0, nullptr);
         noteError();
+        if (job == 0 && error_ != Error::None) {
+            // libcups looks the queue up first and may say no more than
+            // that a file is missing: a server that lists its queues and not
+            // this one has no such queue.
+            const Error error = error_;
+            const std::string text = errorText_;
+            const std::vector<PrinterQueueInfo> listed = queues();
+            const bool listedFine = error_ == Error::None;
+            const bool known = std::any_of(listed.begin(), listed.end(), [&](const auto& q) { return q.name == queue; });
+            error_ = listedFine && !known ? Error::NoSuchQueue : error;
+            errorText_ = text;
+        }
         return job;
     }
 

@@ -14,7 +14,7 @@
 
 struct PortFile::State {
     std::optional<DeviceFile> device;
-    std::optional<QueueJob> queue;
+    std::optional<PrinterQueueJob> queue;
     DeviceFile& file() { return *device; }
 };
 
@@ -138,7 +138,7 @@ PortFile PortFile::open(const DosDevices& names, std::string_view deviceName, Ac
     const HostDevice device = names.state().folder.locate(deviceName);
     auto state = std::make_unique<State>();
     if (isPrinterQueue(device.hostPath) && !device.folderProblem)
-        state->queue.emplace(QueueJob::open(device, makeCupsPrintSystem(), stallLimit));
+        state->queue.emplace(PrinterQueueJob::open(device, makeCupsPrintSystem(), stallLimit));
     else
         state->device.emplace(DeviceFile::open(device, deviceAccess(access), stallLimit));
     return PortFile(std::move(state));

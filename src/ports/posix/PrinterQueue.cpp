@@ -147,14 +147,14 @@ std::string queueFault(const JobStatus& status)
     return faults;
 }
 
-QueueJob::QueueJob(HostDevice device, std::unique_ptr<PrintSystem> system, std::chrono::milliseconds stallLimit,
+PrinterQueueJob::PrinterQueueJob(HostDevice device, std::unique_ptr<PrintSystem> system, std::chrono::milliseconds stallLimit,
                    WatchClock clock)
     : device_(std::move(device)), queue_(queueNameOf(device_.hostPath)), system_(std::move(system)),
       stallLimit_(stallLimit), clock_(std::move(clock))
 {
 }
 
-QueueJob::QueueJob(QueueJob&& other) noexcept
+PrinterQueueJob::PrinterQueueJob(PrinterQueueJob&& other) noexcept
     : device_(std::move(other.device_)), queue_(std::move(other.queue_)), system_(std::move(other.system_)),
       stallLimit_(other.stallLimit_), clock_(std::move(other.clock_)), job_(other.job_), done_(other.done_)
 {
@@ -163,16 +163,16 @@ QueueJob::QueueJob(QueueJob&& other) noexcept
 
 // A job that was begun and not passed on must not print later: whatever
 // stopped the test (a failure, a signal's orderly end) cancels it.
-QueueJob::~QueueJob()
+PrinterQueueJob::~PrinterQueueJob()
 {
     if (!done_ && job_ != 0 && system_)
         system_->cancelJob(queue_, job_);
 }
 
-QueueJob QueueJob::open(const HostDevice& device, std::unique_ptr<PrintSystem> system,
+PrinterQueueJob PrinterQueueJob::open(const HostDevice& device, std::unique_ptr<PrintSystem> system,
                         std::chrono::milliseconds stallLimit, WatchClock clock)
 {
-    QueueJob job(device, std::move(system), stallLimit, std::move(clock));
+    PrinterQueueJob job(device, std::move(system), stallLimit, std::move(clock));
     job.job_ = job.system_->createJob(job.queue_, "Kestrova PX9 test");
     if (job.job_ == 0)
         job.failOnSystem(DeviceStep::Open);
@@ -181,13 +181,13 @@ QueueJob QueueJob::open(const HostDevice& device, std::unique_ptr<PrintSystem> s
     return job;
 }
 
-void QueueJob::write(std::string_view bytes)
+void PrinterQueueJob::write(std::string_view bytes)
 {
     if (!bytes.empty() && !system_->writeDocument(bytes))
         failOnSystem(DeviceStep::Write);
 }
 
-void QueueJob::finish()
+void PrinterQueueJob::finish()
 {
     if (done_)
         return;
@@ -199,7 +199,7 @@ void QueueJob::finish()
 // Until the queue has passed the job on. Any change of what the job and the
 // queue say counts as progress; the same state for the whole stall limit
 // does not.
-void QueueJob::watch()
+void PrinterQueueJob::watch()
 {
     std::optional<JobStatus> last;
     auto lastChange = clock_.now();
@@ -226,7 +226,7 @@ void QueueJob::watch()
     }
 }
 
-void QueueJob::cancel()
+void PrinterQueueJob::cancel()
 {
     if (done_ || job_ == 0)
         return;
@@ -236,7 +236,7 @@ void QueueJob::cancel()
 
 // What the cancel did, for the end of a failure's reason: cancelled, or
 // still at the queue (the operator must remove it).
-void QueueJob::failAndCancel(const JobStatus& status, bool silent)
+void PrinterQueueJob::failAndCancel(const JobStatus& status, bool silent)
 {
     const bool alreadyEnded = ended(status.job);
     const bool cancelled = alreadyEnded || system_->cancelJob(queue_, job_);
@@ -262,7 +262,7 @@ void QueueJob::failAndCancel(const JobStatus& status, bool silent)
                                 {queue_}));
 }
 
-void QueueJob::failOnSystem(DeviceStep step)
+void PrinterQueueJob::failOnSystem(DeviceStep step)
 {
     const PrintSystem::Error error = system_->lastError();
     const std::string text = system_->lastErrorText();

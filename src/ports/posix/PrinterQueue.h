@@ -9,13 +9,13 @@
 //   queueNameOf(hostPath)         the queue a link names
 //   PrintSystem                   what is used of the print server (libcups;
 //                                 a fake one in the tests)
-//   QueueJob::open(device, system, stallLimit)
+//   PrinterQueueJob::open(device, system, stallLimit)
 //                                 a raw job begun on the queue
-//   QueueJob::write(bytes)        adds bytes to the job
-//   QueueJob::finish()            ends the document and watches the job; a
+//   PrinterQueueJob::write(bytes)        adds bytes to the job
+//   PrinterQueueJob::finish()            ends the document and watches the job; a
 //                                 stopped, faulty or silent queue is a Failure
 //                                 and the job is cancelled
-//   ~QueueJob()                   cancels a job that was not finished
+//   ~PrinterQueueJob()                   cancels a job that was not finished
 #pragma once
 
 #include "DeviceStep.h"
@@ -90,22 +90,22 @@ struct WatchClock {
     std::chrono::milliseconds pollInterval{100};
 };
 
-class QueueJob {
+class PrinterQueueJob {
 public:
-    static QueueJob open(const HostDevice& device, std::unique_ptr<PrintSystem> system,
+    static PrinterQueueJob open(const HostDevice& device, std::unique_ptr<PrintSystem> system,
                          std::chrono::milliseconds stallLimit, WatchClock clock = {});
-    ~QueueJob();
-    QueueJob(QueueJob&& other) noexcept;
-    QueueJob& operator=(QueueJob&&) = delete;
-    QueueJob(const QueueJob&) = delete;
-    QueueJob& operator=(const QueueJob&) = delete;
+    ~PrinterQueueJob();
+    PrinterQueueJob(PrinterQueueJob&& other) noexcept;
+    PrinterQueueJob& operator=(PrinterQueueJob&&) = delete;
+    PrinterQueueJob(const PrinterQueueJob&) = delete;
+    PrinterQueueJob& operator=(const PrinterQueueJob&) = delete;
 
     void write(std::string_view bytes);
     void finish();
     const HostDevice& device() const { return device_; }
 
 private:
-    QueueJob(HostDevice device, std::unique_ptr<PrintSystem> system, std::chrono::milliseconds stallLimit,
+    PrinterQueueJob(HostDevice device, std::unique_ptr<PrintSystem> system, std::chrono::milliseconds stallLimit,
              WatchClock clock);
     void watch();
     [[noreturn]] void failAndCancel(const JobStatus& status, bool silent);
