@@ -88,7 +88,8 @@ HostDevice queueDevice(const std::string& queue = "POS-80")
 // Sends the bytes as the printer tests do (in two writes) and ends the job.
 void print(FakeServer& server, FakeTime& time, const std::string& queue = "POS-80")
 {
-    PrinterQueueJob job = PrinterQueueJob::open(queueDevice(queue), std::make_unique<FakePrintSystem>(server), 10s, time.clock());
+    PrinterQueueJob job =
+        PrinterQueueJob::open(queueDevice(queue), std::make_unique<FakePrintSystem>(server), 10s, time.clock());
     job.write(std::string_view("\x1b\x70\x00", 3));
     job.write("\x19\xfa");
     job.finish();
@@ -207,7 +208,8 @@ TEST(PrinterQueue, AnUnfinishedJobIsCancelled)
     FakeServer server;
     FakeTime time;
     {
-        PrinterQueueJob job = PrinterQueueJob::open(queueDevice(), std::make_unique<FakePrintSystem>(server), 10s, time.clock());
+        PrinterQueueJob job =
+            PrinterQueueJob::open(queueDevice(), std::make_unique<FakePrintSystem>(server), 10s, time.clock());
         job.write("half");
         PrinterQueueJob moved = std::move(job);
     }
@@ -224,8 +226,10 @@ TEST(PrinterQueue, AJobThatCannotBeBegunSaysWhy)
     } rows[] = {
         {PrintSystem::Error::NoSuchQueue, FailureKind::NotFound,
          "there is no printer queue Gone.\nPrinter queues: POS-80, 收据打印机. Connect LPT1 to a printer"},
-        {PrintSystem::Error::NotAccepting, FailureKind::DeviceGone, "does not accept jobs.\nLet it accept jobs again (cupsaccept Gone)"},
-        {PrintSystem::Error::Unreachable, FailureKind::NetworkUnreachable, "the print server (CUPS) cannot be reached: server says no"},
+        {PrintSystem::Error::NotAccepting, FailureKind::DeviceGone,
+         "does not accept jobs.\nLet it accept jobs again (cupsaccept Gone)"},
+        {PrintSystem::Error::Unreachable, FailureKind::NetworkUnreachable,
+         "the print server (CUPS) cannot be reached: server says no"},
         {PrintSystem::Error::Other, FailureKind::Other, "refused the job for Gone: server says no"},
     };
     for (const auto& row : rows) {

@@ -368,7 +368,8 @@ TEST_P(TesterWindowTest, ThePrinterSubmenuConnectsTheNameToAQueue)
         if (withQueues) {
             EXPECT_EQ(printers, QStringList{"POS-80 (usb://EPSON/TM-T20)"});
             ASSERT_EQ(guide.connections.size(), 1u);
-            EXPECT_EQ(guide.connections[0], (RecordingPortGuide::Connection{PortList::Parallel, "LPT1", "printer:POS-80"}));
+            EXPECT_EQ(guide.connections[0],
+                      (RecordingPortGuide::Connection{PortList::Parallel, "LPT1", "printer:POS-80"}));
         } else {
             EXPECT_EQ(printers, QStringList{"(no printer queue found) [disabled]"});
             EXPECT_EQ(guide.connections.size(), 1u);

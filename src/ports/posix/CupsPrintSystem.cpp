@@ -101,7 +101,8 @@ public:
             const std::string text = errorText_;
             const std::vector<PrinterQueueInfo> listed = queues();
             const bool listedFine = error_ == Error::None;
-            const bool known = std::any_of(listed.begin(), listed.end(), [&](const auto& q) { return q.name == queue; });
+            const bool known =
+                std::any_of(listed.begin(), listed.end(), [&](const auto& each) { return each.name == queue; });
             error_ = listedFine && !known ? Error::NoSuchQueue : error;
             errorText_ = text;
         }
@@ -118,7 +119,8 @@ public:
 
     bool writeDocument(std::string_view bytes) override
     {
-        const bool written = cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
+        const bool written =
+            cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
         noteError();
         return written;
     }

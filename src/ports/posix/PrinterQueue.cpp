@@ -147,8 +147,8 @@ std::string queueFault(const JobStatus& status)
     return faults;
 }
 
-PrinterQueueJob::PrinterQueueJob(HostDevice device, std::unique_ptr<PrintSystem> system, std::chrono::milliseconds stallLimit,
-                   WatchClock clock)
+PrinterQueueJob::PrinterQueueJob(HostDevice device, std::unique_ptr<PrintSystem> system,
+                                 std::chrono::milliseconds stallLimit, WatchClock clock)
     : device_(std::move(device)), queue_(queueNameOf(device_.hostPath)), system_(std::move(system)),
       stallLimit_(stallLimit), clock_(std::move(clock))
 {

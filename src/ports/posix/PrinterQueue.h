@@ -11,11 +11,13 @@
 //                                 a fake one in the tests)
 //   PrinterQueueJob::open(device, system, stallLimit)
 //                                 a raw job begun on the queue
-//   PrinterQueueJob::write(bytes)        adds bytes to the job
-//   PrinterQueueJob::finish()            ends the document and watches the job; a
-//                                 stopped, faulty or silent queue is a Failure
-//                                 and the job is cancelled
-//   ~PrinterQueueJob()                   cancels a job that was not finished
+//   PrinterQueueJob::write(bytes) adds bytes to the job
+//   PrinterQueueJob::finish()     ends the document and watches the job: any
+//                                 change the queue reports is progress; a
+//                                 stopped, faulty or held job, or no change
+//                                 for stallLimit, is a Failure and the job
+//                                 is cancelled
+//   ~PrinterQueueJob()            cancels a job that was not finished
 #pragma once
 
 #include "DeviceStep.h"
