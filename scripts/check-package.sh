@@ -71,7 +71,7 @@ version=$(dpkg-deb -f "$deb" Version)
 [ "$version" = "$project_version" ] || fail "package version $version, project version $project_version"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for dependency in 'libqt6widgets6[a-z0-9]*' qt6-qpa-plugins qt6-translations-l10n 'fonts-noto-cjk \| fonts-wqy-microhei'; do
+for dependency in 'libqt6widgets6[a-z0-9]*' 'libcups2[a-z0-9]*' qt6-qpa-plugins qt6-translations-l10n 'fonts-noto-cjk \| fonts-wqy-microhei'; do
   grep -Eq "(^|, )$dependency( |,|\$)" <<<"$depends" || fail "Depends lacks $dependency"
 done
 

@@ -642,6 +642,15 @@
         <extracomment>A path and what is wrong with it: &quot;/dev/ttyS9: not present&quot;.</extracomment>
         <translation>%1：%2</translation>
     </message>
+    <message>
+        <source>printer %1</source>
+        <extracomment>Where a port name leads: a printer queue of the print server (CUPS).</extracomment>
+        <translation>打印机 %1</translation>
+    </message>
+    <message>
+        <source>the print server has no such printer queue</source>
+        <translation>打印服务器上没有这个打印队列</translation>
+    </message>
 </context>
 <context>
     <name>PortError</name>
@@ -711,6 +720,148 @@
     <message>
         <source>Other device...</source>
         <translation>其他设备...</translation>
+    </message>
+    <message>
+        <source>Printer</source>
+        <translation>打印机</translation>
+    </message>
+    <message>
+        <source>(no printer queue found)</source>
+        <translation>(未找到打印队列)</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterQueue</name>
+    <message>
+        <source>out of paper</source>
+        <translation>缺纸</translation>
+    </message>
+    <message>
+        <source>paper jam</source>
+        <translation>卡纸</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>脱机</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>cover open</source>
+        <translation>机盖打开</translation>
+    </message>
+    <message>
+        <source>switched off</source>
+        <translation>已关机</translation>
+    </message>
+    <message>
+        <source>not answering</source>
+        <translation>无应答</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A printer&apos;s problem and the print server&apos;s keyword for it: &quot;out of paper (media-empty-error)&quot;.</extracomment>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>the job is waiting</source>
+        <translation>作业正在等待</translation>
+    </message>
+    <message>
+        <source>the job is held, waiting for the operator</source>
+        <translation>作业被挂起，等待操作员处理</translation>
+    </message>
+    <message>
+        <source>the job is being printed</source>
+        <translation>作业正在打印</translation>
+    </message>
+    <message>
+        <source>the job is stopped</source>
+        <translation>作业已停止</translation>
+    </message>
+    <message>
+        <source>the job was cancelled at the print server</source>
+        <translation>作业已在打印服务器上被取消</translation>
+    </message>
+    <message>
+        <source>the print server gave the job up</source>
+        <translation>打印服务器放弃了该作业</translation>
+    </message>
+    <message>
+        <source>the job was printed</source>
+        <translation>作业已打印</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <extracomment>Between two states of a printer queue.</extracomment>
+        <translation>；</translation>
+    </message>
+    <message>
+        <source>the queue is stopped</source>
+        <translation>队列已停止</translation>
+    </message>
+    <message>
+        <source>the printer queue %1 made no progress with the job for %2 seconds (%3)</source>
+        <translation>打印队列 %1 在 %2 秒内没有处理该作业（%3）</translation>
+    </message>
+    <message>
+        <source>the printer queue %1 cannot print the job: %2</source>
+        <translation>打印队列 %1 无法打印该作业：%2</translation>
+    </message>
+    <message>
+        <source>; the job was cancelled</source>
+        <translation>；作业已取消</translation>
+    </message>
+    <message>
+        <source>; the job could not be cancelled (%1): remove it from the queue before it prints</source>
+        <translation>；无法取消作业（%1）：请在打印之前将其从队列中删除</translation>
+    </message>
+    <message>
+        <source>Check the printer (switched on, paper, cover, cable), then let the queue print again (cupsenable %1) and try again.</source>
+        <translation>请检查打印机（电源、纸张、机盖、连线），然后让队列恢复打印（cupsenable %1）并重试。</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <extracomment>Between two printer queues of a list.</extracomment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>there is no printer queue %1</source>
+        <translation>没有名为 %1 的打印队列</translation>
+    </message>
+    <message>
+        <source>This computer has no printer queue.</source>
+        <translation>本机没有打印队列。</translation>
+    </message>
+    <message>
+        <source>Printer queues: %1.</source>
+        <translation>打印队列：%1。</translation>
+    </message>
+    <message>
+        <source>Connect %1 to a printer: right-click the port list in the window and choose &quot;Connect %1 to&quot;.</source>
+        <translation>请将 %1 连接到一台打印机：在窗口中右键单击端口列表，选择“将 %1 连接到”。</translation>
+    </message>
+    <message>
+        <source>the printer queue %1 does not accept jobs</source>
+        <translation>打印队列 %1 不接受作业</translation>
+    </message>
+    <message>
+        <source>Let it accept jobs again (cupsaccept %1).</source>
+        <translation>请让它重新接受作业（cupsaccept %1）。</translation>
+    </message>
+    <message>
+        <source>the print server (CUPS) cannot be reached: %1</source>
+        <translation>无法连接打印服务器（CUPS）：%1</translation>
+    </message>
+    <message>
+        <source>Check that CUPS runs on this computer (systemctl status cups).</source>
+        <translation>请检查本机的 CUPS 是否在运行（systemctl status cups）。</translation>
+    </message>
+    <message>
+        <source>the print server refused the job for %1: %2</source>
+        <translation>打印服务器拒绝了发往 %1 的作业：%2</translation>
     </message>
 </context>
 <context>

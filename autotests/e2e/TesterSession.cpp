@@ -159,6 +159,9 @@ void TesterSession::start(const std::vector<std::string>& argv, const fs::path& 
 {
     Environment all{{"DISPLAY", desktop_.display()}, {"QT_QPA_PLATFORM", "xcb"}};
     all.insert(environment.begin(), environment.end());
+    // The machine's print server is never asked: without one of the test's
+    // own (PrintServer.h), the print server is a socket where nobody listens.
+    all.insert({"CUPS_SERVER", (scratch / "no-print-server.sock").string()});
     process_ = std::make_unique<ChildProcess>(argv, all, scratch / (build_.label + ".stdout"), stderrPath_);
 }
 

@@ -105,7 +105,8 @@ public:
     // the device a build that reaches /dev/ttyS0 sees there instead (ignored
     // for px9tester9x); leave it empty only for a run that opens no port.
     // environment: variables for this run on top of the test's own, whose
-    // locale is English (LC_ALL=C.UTF-8).
+    // locale is English (LC_ALL=C.UTF-8). CUPS_SERVER names a socket where
+    // nobody listens unless environment gives a print server of the test's own.
     TesterSession(const Desktop& desktop, const Build& build, const std::filesystem::path& scratch,
                   const std::string& ttyS0StandIn = {}, const Environment& environment = {});
     // Any build, in a mount namespace of its own whose /dev is a fresh tmpfs

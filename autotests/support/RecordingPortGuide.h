@@ -1,6 +1,6 @@
 // RecordingPortGuide: a port guide for window tests. Its descriptions name
 // the list, the text and how many connections were made, its menu offers two
-// devices, and it records every connection asked of it; one target it refuses.
+// devices and a printer queue, and it records every connection asked of it; one target it refuses.
 #pragma once
 
 #include "DeviceNode.h"
@@ -28,7 +28,7 @@ public:
     }
     ConnectMenu connectMenu(PortList, const std::string& text) const override
     {
-        return {"Connect " + text + " to", devices, "/dev/default", {}};
+        return {"Connect " + text + " to", devices, "/dev/default", {}, printers};
     }
     void connect(PortList list, const std::string& text, const std::string& target) const override
     {
@@ -44,6 +44,7 @@ public:
 
     std::string note;  // added to every description: a change the window was not told of
     std::vector<ConnectChoice> devices{{"adapter (FT232R)", "/dev/ttyUSB0"}, {"printer", "/dev/usb/lp0"}};
+    std::vector<ConnectChoice> printers{{"POS-80 (usb://EPSON/TM-T20)", "printer:POS-80"}};
     std::string notADeviceReason(const std::string& path) const override { return ::notADeviceReason(path); }
 
     mutable std::vector<Connection> connections;

@@ -25,12 +25,13 @@ protected:
     PortDirections directions(int serialOffset)
     {
         ports_ = PrinterPorts{DeviceFolder::forCurrentUser(), serialOffset};
-        return PortDirections(ports_, machine.discovery());
+        return PortDirections(ports_, machine.discovery(), [this] { return queues; });
     }
     std::string dev(const std::string& node) const { return (machine.dev() / node).string(); }
 
     ScratchConfigHome scratch;
     FakeMachine machine;
+    std::vector<PrinterQueueInfo> queues;  // the print server's
 
 private:
     PrinterPorts ports_{DeviceFolder::forCurrentUser()};
@@ -148,6 +149,32 @@ TEST_F(PortDirectionsTest, ConnectingReplacesTheEntry)
     EXPECT_EQ(fs::read_symlink(scratch.deviceFolder() / "com4"), dev(kFtdiById));
     EXPECT_EQ(px9tester9x.describe(PortList::Serial, "COM4"),
               "COM4 \u2192 " + dev(kFtdiById) + " (FTDI FT232R USB UART)");
+}
+
+// The print server's queues are offered under "Printer" for either list,
+// each with the device it prints to; a name connected to one says so.
+TEST_F(PortDirectionsTest, PrinterQueuesAreOfferedAndNamedWhereTheyLead)
+{
+    queues = {{"POS-80", "usb://EPSON/TM-T20?serial=X1"}, {"收据打印机", ""}};
+    for (const PortList list : {PortList::Serial, PortList::Parallel}) {
+        const ConnectMenu menu = directions(0).connectMenu(list, list == PortList::Serial ? "COM1" : "LPT1");
+        ASSERT_EQ(menu.printers.size(), 2u);
+        EXPECT_EQ(menu.printers[0].label, "POS-80 (usb://EPSON/TM-T20?serial=X1)");
+        EXPECT_EQ(menu.printers[0].target, "printer:POS-80");
+        EXPECT_EQ(menu.printers[1].label, "收据打印机");
+        EXPECT_EQ(menu.printers[1].target, "printer:收据打印机");
+    }
+    const PortDirections px9tester9x = directions(0);
+    px9tester9x.connect(PortList::Parallel, "LPT1", "printer:POS-80");
+    EXPECT_EQ(fs::read_symlink(scratch.deviceFolder() / "lpt1"), "printer:POS-80");
+    EXPECT_EQ(px9tester9x.describe(PortList::Parallel, "LPT1"),
+              "LPT1 \u2192 printer POS-80 (usb://EPSON/TM-T20?serial=X1)");
+    px9tester9x.connect(PortList::Serial, "COM2", "printer:收据打印机");
+    EXPECT_EQ(px9tester9x.describe(PortList::Serial, "COM2"), "COM2 \u2192 printer 收据打印机");
+    queues.clear();
+    EXPECT_EQ(px9tester9x.describe(PortList::Serial, "COM2"),
+              "COM2 \u2192 printer 收据打印机: the print server has no such printer queue");
+    EXPECT_TRUE(directions(0).connectMenu(PortList::Parallel, "LPT1").printers.empty());
 }
 
 } // namespace

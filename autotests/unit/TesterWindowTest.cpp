@@ -337,11 +337,44 @@ TEST_P(TesterWindowTest, TheEditFieldMenuConnectsTheNameAboveQtsOwnEntries)
     ASSERT_FALSE(entries.isEmpty());
     EXPECT_EQ(entries.first().toStdString(), "Connect COM1 to");
     EXPECT_TRUE(entries.last().contains("Select All")) << "Qt's own entries stay, below";
-    EXPECT_EQ(connectEntries, (QStringList{"adapter (FT232R)", "printer", "", "Other device...", "Network printer...",
-                                           "Default device"}));
+    EXPECT_EQ(connectEntries, (QStringList{"adapter (FT232R)", "printer", "", "Printer", "Other device...",
+                                           "Network printer...", "Default device"}));
     ASSERT_EQ(guide.connections.size(), 1u);
     EXPECT_EQ(guide.connections[0].target, "/dev/ttyUSB0");
     EXPECT_EQ(toolTipOf("Port"), "serial COM1 after 1 connections");
+}
+
+// "Printer" lists the print server's queues; choosing one connects the name
+// to it. Without queues it says there are none.
+TEST_P(TesterWindowTest, ThePrinterSubmenuConnectsTheNameToAQueue)
+{
+    for (const bool withQueues : {true, false}) {
+        if (!withQueues)
+            guide.printers.clear();
+        click("Option2");
+        QStringList printers;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions().value(0)->menu()->actions())
+                if (action->text() == "Printer" && action->menu()) {
+                    for (QAction* queue : action->menu()->actions())
+                        printers << queue->text() + (queue->isEnabled() ? "" : " [disabled]");
+                    action->menu()->actions().value(0)->trigger();
+                }
+            menu->close();
+        });
+        emit widget<QComboBox>("LPort")->lineEdit()->customContextMenuRequested(QPoint(5, 5));
+        if (withQueues) {
+            EXPECT_EQ(printers, QStringList{"POS-80 (usb://EPSON/TM-T20)"});
+            ASSERT_EQ(guide.connections.size(), 1u);
+            EXPECT_EQ(guide.connections[0],
+                      (RecordingPortGuide::Connection{PortList::Parallel, "LPT1", "printer:POS-80"}));
+        } else {
+            EXPECT_EQ(printers, QStringList{"(no printer queue found) [disabled]"});
+            EXPECT_EQ(guide.connections.size(), 1u);
+        }
+    }
 }
 
 // A right-click on the arrow of the list, not only on its text, opens the

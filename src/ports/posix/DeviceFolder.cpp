@@ -2,6 +2,7 @@
 
 #include "DeviceError.h"
 #include "NetworkPrinter.h"
+#include "PrinterQueue.h"
 
 #include <cerrno>
 #include <climits>
@@ -375,7 +376,7 @@ HostDevice DeviceFolder::locate(std::string_view deviceName) const
             return device;
         }
         if (const auto target = readLinkAt(folder, entry)) {
-            const bool relative = fs::path(*target).is_relative() && !isNetworkPrinter(*target);
+            const bool relative = fs::path(*target).is_relative() && !isNetworkPrinter(*target) && !isPrinterQueue(*target);
             device.hostPath = relative ? (path_ / *target).string() : *target;
             if (relative)
                 device.openPath = *target;

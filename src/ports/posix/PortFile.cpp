@@ -1,9 +1,11 @@
 // PortFile on Linux: a DeviceFile (descriptor, lock, exclusive mode, whole
-// writes) and the termios settings of a serial line.
+// writes) and the termios settings of a serial line, or a job on a printer
+// queue (PrinterQueue.h), which has neither line settings nor a driver queue.
 #include "PortFile.h"
 
 #include "DeviceFile.h"
 #include "DeviceFolder.h"
+#include "PrinterQueue.h"
 #include "Translation.h"
 
 #include <cerrno>
@@ -11,7 +13,9 @@
 #include <termios.h>
 
 struct PortFile::State {
-    DeviceFile file;
+    std::optional<DeviceFile> device;
+    std::optional<PrinterQueueJob> queue;
+    DeviceFile& file() { return *device; }
 };
 
 namespace {
@@ -132,7 +136,12 @@ PortFile PortFile::open(const DosDevices& names, std::string_view deviceName, Ac
                         std::chrono::milliseconds stallLimit)
 {
     const HostDevice device = names.state().folder.locate(deviceName);
-    return PortFile(std::make_unique<State>(State{DeviceFile::open(device, deviceAccess(access), stallLimit)}));
+    auto state = std::make_unique<State>();
+    if (isPrinterQueue(device.hostPath) && !device.folderProblem)
+        state->queue.emplace(PrinterQueueJob::open(device, makeCupsPrintSystem(), stallLimit));
+    else
+        state->device.emplace(DeviceFile::open(device, deviceAccess(access), stallLimit));
+    return PortFile(std::move(state));
 }
 
 PortFile::PortFile(std::unique_ptr<State> state) : state_(std::move(state))
@@ -144,7 +153,9 @@ PortFile::PortFile(PortFile&& other) noexcept = default;
 
 bool PortFile::isSerialLine() const
 {
-    return state_->file.isTerminal();
+    if (state_->queue)
+        return false;
+    return state_->file().isTerminal();
 }
 
 // A tty turns a line feed into carriage return plus line feed (and more)
@@ -152,7 +163,9 @@ bool PortFile::isSerialLine() const
 // port is handed back as it was found, output processing included.
 void PortFile::keepBytesAsWritten()
 {
-    DeviceFile& file = state_->file;
+    if (state_->queue)
+        return;
+    DeviceFile& file = state_->file();
     if (!file.isTerminal())
         return;
     termios settings {};
@@ -170,7 +183,9 @@ void PortFile::keepBytesAsWritten()
 // Anything else behind a serial name must be a tty.
 void PortFile::configureLine(const LineSettings& settings)
 {
-    DeviceFile& file = state_->file;
+    if (state_->queue)
+        return;
+    DeviceFile& file = state_->file();
     if (file.isNetwork())
         return;
     if (!file.isTerminal())
@@ -188,36 +203,50 @@ void PortFile::setBufferSizes(int, int)
 
 void PortFile::writeAll(std::string_view bytes)
 {
-    state_->file.writeAll(bytes);
+    if (state_->queue)
+        return state_->queue->write(bytes);
+    state_->file().writeAll(bytes);
 }
 
 void PortFile::drain()
 {
-    state_->file.drain();
+    if (state_->queue)
+        return;
+    state_->file().drain();
 }
 
 void PortFile::discardQueuedOutput()
 {
-    state_->file.discardQueuedOutput();
+    if (state_->queue)
+        return;
+    state_->file().discardQueuedOutput();
 }
 
 void PortFile::discardQueuedInput()
 {
-    if (state_->file.isTerminal())
-        ::tcflush(state_->file.descriptor(), TCIFLUSH);
+    if (state_->queue)
+        return;
+    if (state_->file().isTerminal())
+        ::tcflush(state_->file().descriptor(), TCIFLUSH);
 }
 
 void PortFile::close()
 {
-    state_->file.close();
+    if (state_->queue)
+        return state_->queue->finish();
+    state_->file().close();
 }
 
 const std::string& PortFile::deviceName() const
 {
-    return state_->file.device().name;
+    if (state_->queue)
+        return state_->queue->device().name;
+    return state_->file().device().name;
 }
 
 const std::string& PortFile::hostPath() const
 {
-    return state_->file.device().hostPath;
+    if (state_->queue)
+        return state_->queue->device().hostPath;
+    return state_->file().device().hostPath;
 }

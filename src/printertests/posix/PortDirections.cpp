@@ -9,9 +9,26 @@
 #include "Translation.h"
 
 
-PortDirections::PortDirections(const PrinterPorts& ports, DeviceDiscovery discovery)
-    : ports_(ports), discovery_(std::move(discovery))
+QueueLister systemQueues()
 {
+    return [] { return makeCupsPrintSystem()->queues(); };
+}
+
+PortDirections::PortDirections(const PrinterPorts& ports, DeviceDiscovery discovery, QueueLister queues)
+    : ports_(ports), discovery_(std::move(discovery)), queues_(std::move(queues))
+{
+}
+
+// "printer POS-80 (usb://...)", or why the queue is not there.
+std::string PortDirections::queueRoute(const std::string& hostPath) const
+{
+    const std::string queue = queueNameOf(hostPath);
+    //: Where a port name leads: a printer queue of the print server (CUPS).
+    const std::string place = withArgs(translate("PortDirections", "printer %1"), {queue});
+    for (const PrinterQueueInfo& info : queues_())
+        if (info.name == queue)
+            return info.deviceUri.empty() ? place : withDescription(place, info.deviceUri);
+    return withProblem(place, translate("PortDirections", "the print server has no such printer queue"));
 }
 
 std::string PortDirections::describe(PortList list, const std::string& text) const
@@ -23,6 +40,8 @@ std::string PortDirections::describe(PortList list, const std::string& text) con
     std::string route = text + std::string(kRouteArrow);
     if (list == PortList::Serial && ports_.serialOffset != 0)
         route += *deviceName + std::string(kRouteArrow);
+    if (isPrinterQueue(device.hostPath) && !device.folderProblem)
+        return route + queueRoute(device.hostPath);
     route += device.hostPath;
     if (device.folderProblem)
         return withProblem(route, folderProblemText(device));
@@ -47,7 +66,7 @@ ConnectMenu PortDirections::connectMenu(PortList list, const std::string& text) 
     if (!deviceName || !canBeConnected(list))
         return {};
     ConnectMenu menu{withArgs(translate("PortDirections", "Connect %1 to"), {portName(*deviceName)}), {},
-                     defaultHostPath(*deviceName), {}};
+                     defaultHostPath(*deviceName), {}, {}};
     // Nothing is made in a folder that is not trusted: the menu says why.
     if (const HostDevice device = folder().locate(*deviceName); device.folderProblem) {
         menu.refusal = folderProblemText(device);
@@ -56,6 +75,9 @@ ConnectMenu PortDirections::connectMenu(PortList list, const std::string& text) 
     for (const FoundDevice& found :
          discovery_.present(list == PortList::Serial ? PortKind::Serial : PortKind::Parallel))
         menu.devices.push_back({withDescription(found.linkTarget, found.description), found.linkTarget});
+    for (const PrinterQueueInfo& queue : queues_())
+        menu.printers.push_back({queue.deviceUri.empty() ? queue.name : withDescription(queue.name, queue.deviceUri),
+                                 printerQueueLink(queue.name)});
     return menu;
 }
 

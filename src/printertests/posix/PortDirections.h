@@ -8,11 +8,21 @@
 #include "DeviceFolder.h"
 #include "PortGuide.h"
 #include "PrinterPorts.h"
+#include "PrinterQueue.h"
+
+#include <functional>
+#include <vector>
+
+// The printer queues of the print server, for the menu and the tooltips;
+// the tests list their own.
+using QueueLister = std::function<std::vector<PrinterQueueInfo>()>;
+QueueLister systemQueues();
 
 
 class PortDirections : public PortGuide {
 public:
-    PortDirections(const PrinterPorts& ports, DeviceDiscovery discovery = DeviceDiscovery());
+    PortDirections(const PrinterPorts& ports, DeviceDiscovery discovery = DeviceDiscovery(),
+                   QueueLister queues = systemQueues());
 
     std::string describe(PortList list, const std::string& text) const override;
     ConnectMenu connectMenu(PortList list, const std::string& text) const override;
@@ -27,6 +37,9 @@ private:
     // Linux's table of DOS device names, where a name's host path is looked up and linked.
     const DeviceFolder& folder() const { return ports_.dosDevices.state().folder; }
 
+    std::string queueRoute(const std::string& hostPath) const;
+
     const PrinterPorts& ports_;
     DeviceDiscovery discovery_;
+    QueueLister queues_;
 };

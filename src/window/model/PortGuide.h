@@ -19,6 +19,7 @@ struct ConnectMenu {
     std::vector<ConnectChoice> devices;  // the devices present of the list's kind
     std::string defaultTarget;           // what "Default device" links the name to
     std::string refusal;                 // why no connecting is offered (an untrusted folder), else empty
+    std::vector<ConnectChoice> printers; // the print server's queues: "POS-80 (usb://...)" (Linux)
 };
 
 class PortGuide {

@@ -62,7 +62,20 @@ void askForNetworkPrinter(WindowModel& model, const Control& list, QWidget* pare
     dialog.exec();
 }
 
-// The devices present, "Other device...", "Network printer..." and "Default device".
+// The print server's queues, each "POS-80 (usb://...)": choosing one sends
+// the tests' bytes to that queue as raw jobs.
+void addPrinterEntries(WindowModel& model, const Control& list, const ConnectMenu& offer, QMenu* connectTo)
+{
+    QMenu* printers = connectTo->addMenu(QCoreApplication::translate("PortMenu", "Printer"));
+    for (const ConnectChoice& choice : offer.printers)
+        printers->addAction(menuLabel(choice.label), [&model, &list, target = choice.target] {
+            model.connectPort(list, target);
+        });
+    if (offer.printers.empty())
+        printers->addAction(QCoreApplication::translate("PortMenu", "(no printer queue found)"))->setEnabled(false);
+}
+
+// The devices present, "Printer", "Other device...", "Network printer..." and "Default device".
 void addConnectEntries(WindowModel& model, const Control& list, QLineEdit* edit, const ConnectMenu& offer,
                        QMenu* connectTo)
 {
@@ -73,6 +86,7 @@ void addConnectEntries(WindowModel& model, const Control& list, QLineEdit* edit,
     if (offer.devices.empty())
         connectTo->addAction(QCoreApplication::translate("PortMenu", "(no device found)"))->setEnabled(false);
     connectTo->addSeparator();
+    addPrinterEntries(model, list, offer, connectTo);
     connectTo->addAction(QCoreApplication::translate("PortMenu", "Other device..."),
                          [&model, &list, edit] { pickOtherDevice(model, list, edit->window()); });
     connectTo->addAction(QCoreApplication::translate("PortMenu", "Network printer..."),

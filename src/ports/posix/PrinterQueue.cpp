@@ -1,0 +1,301 @@
+#include "PrinterQueue.h"
+
+#include "DeviceError.h"
+#include "Translation.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+std::string secondsOf(std::chrono::milliseconds limit)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", std::chrono::duration<double>(limit).count());
+    return text;
+}
+
+bool endsWith(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// A printer-state-reason keyword without its severity suffix.
+std::string_view withoutSeverity(std::string_view reason)
+{
+    for (const std::string_view suffix : {"-error", "-warning", "-report"})
+        if (endsWith(reason, suffix))
+            return reason.substr(0, reason.size() - suffix.size());
+    return reason;
+}
+
+// The reasons that keep a printer from printing, as the operator would say it.
+std::string reasonPhrase(std::string_view keyword)
+{
+    if (keyword == "media-empty" || keyword == "media-needed")
+        return translate("PrinterQueue", "out of paper");
+    if (keyword == "media-jam")
+        return translate("PrinterQueue", "paper jam");
+    if (keyword == "offline")
+        return translate("PrinterQueue", "offline");
+    if (keyword == "paused" || keyword == "stopped" || keyword == "stopping" || keyword == "moving-to-paused")
+        return translate("PrinterQueue", "paused");
+    if (keyword == "door-open" || keyword == "cover-open")
+        return translate("PrinterQueue", "cover open");
+    if (keyword == "shutdown")
+        return translate("PrinterQueue", "switched off");
+    if (keyword == "timed-out")
+        return translate("PrinterQueue", "not answering");
+    return {};
+}
+
+// "out of paper (media-empty-error)"; empty for a reason that lets the
+// printer print (a warning, or the print server's own notes).
+std::string faultOf(const std::string& reason)
+{
+    if (reason == "none" || endsWith(reason, "-warning"))
+        return {};
+    const std::string phrase = reasonPhrase(withoutSeverity(reason));
+    if (phrase.empty() && !endsWith(reason, "-error"))
+        return {};
+    if (phrase.empty())
+        return reason;
+    //: A printer's problem and the print server's keyword for it: "out of paper (media-empty-error)".
+    return withArgs(translate("PrinterQueue", "%1 (%2)"), {phrase, reason});
+}
+
+std::string jobStateText(JobState state)
+{
+    switch (state) {
+    case JobState::Pending:
+        return translate("PrinterQueue", "the job is waiting");
+    case JobState::Held:
+        return translate("PrinterQueue", "the job is held, waiting for the operator");
+    case JobState::Processing:
+        return translate("PrinterQueue", "the job is being printed");
+    case JobState::Stopped:
+        return translate("PrinterQueue", "the job is stopped");
+    case JobState::Canceled:
+        return translate("PrinterQueue", "the job was cancelled at the print server");
+    case JobState::Aborted:
+        return translate("PrinterQueue", "the print server gave the job up");
+    case JobState::Completed:
+        return translate("PrinterQueue", "the job was printed");
+    }
+    return {};
+}
+
+void joinTo(std::string& list, const std::string& item)
+{
+    if (item.empty())
+        return;
+    //: Between two states of a printer queue.
+    list += (list.empty() ? "" : translate("PrinterQueue", "; ")) + item;
+}
+
+// The whole state, for a failure text: the queue's problems, the job's,
+// and the message the print server gives with them.
+std::string stateText(const JobStatus& status)
+{
+    std::string text;
+    if (status.queue == QueueState::Stopped)
+        joinTo(text, translate("PrinterQueue", "the queue is stopped"));
+    for (const std::string& reason : status.queueReasons)
+        joinTo(text, faultOf(reason));
+    joinTo(text, jobStateText(status.job));
+    if (!status.queueMessage.empty())
+        joinTo(text, "\"" + status.queueMessage + "\"");
+    return text;
+}
+
+bool ended(JobState state)
+{
+    return state == JobState::Canceled || state == JobState::Aborted || state == JobState::Completed;
+}
+
+bool outOfPaper(const JobStatus& status)
+{
+    return std::any_of(status.queueReasons.begin(), status.queueReasons.end(), [](const std::string& reason) {
+        const std::string_view keyword = withoutSeverity(reason);
+        return !endsWith(reason, "-warning") && (keyword == "media-empty" || keyword == "media-needed");
+    });
+}
+
+} // namespace
+
+std::string printerQueueLink(const std::string& queue)
+{
+    return std::string(kPrinterQueueScheme) + queue;
+}
+
+std::string queueNameOf(std::string_view hostPath)
+{
+    return std::string(isPrinterQueue(hostPath) ? hostPath.substr(kPrinterQueueScheme.size()) : hostPath);
+}
+
+std::string queueFault(const JobStatus& status)
+{
+    std::string faults;
+    if (status.queue == QueueState::Stopped)
+        joinTo(faults, translate("PrinterQueue", "the queue is stopped"));
+    for (const std::string& reason : status.queueReasons)
+        joinTo(faults, faultOf(reason));
+    if (status.job == JobState::Held || status.job == JobState::Stopped || status.job == JobState::Canceled
+        || status.job == JobState::Aborted)
+        joinTo(faults, jobStateText(status.job));
+    return faults;
+}
+
+PrinterQueueJob::PrinterQueueJob(HostDevice device, std::unique_ptr<PrintSystem> system,
+                                 std::chrono::milliseconds stallLimit, WatchClock clock)
+    : device_(std::move(device)), queue_(queueNameOf(device_.hostPath)), system_(std::move(system)),
+      stallLimit_(stallLimit), clock_(std::move(clock))
+{
+}
+
+PrinterQueueJob::PrinterQueueJob(PrinterQueueJob&& other) noexcept
+    : device_(std::move(other.device_)), queue_(std::move(other.queue_)), system_(std::move(other.system_)),
+      stallLimit_(other.stallLimit_), clock_(std::move(other.clock_)), job_(other.job_), done_(other.done_)
+{
+    other.done_ = true;
+}
+
+// A job that was begun and not passed on must not print later: whatever
+// stopped the test (a failure, a signal's orderly end) cancels it.
+PrinterQueueJob::~PrinterQueueJob()
+{
+    if (!done_ && job_ != 0 && system_)
+        system_->cancelJob(queue_, job_);
+}
+
+PrinterQueueJob PrinterQueueJob::open(const HostDevice& device, std::unique_ptr<PrintSystem> system,
+                        std::chrono::milliseconds stallLimit, WatchClock clock)
+{
+    PrinterQueueJob job(device, std::move(system), stallLimit, std::move(clock));
+    job.job_ = job.system_->createJob(job.queue_, "Kestrova PX9 test");
+    if (job.job_ == 0)
+        job.failOnSystem(DeviceStep::Open);
+    if (!job.system_->startDocument(job.queue_, job.job_))
+        job.failOnSystem(DeviceStep::Open);
+    return job;
+}
+
+void PrinterQueueJob::write(std::string_view bytes)
+{
+    if (!bytes.empty() && !system_->writeDocument(bytes))
+        failOnSystem(DeviceStep::Write);
+}
+
+void PrinterQueueJob::finish()
+{
+    if (done_)
+        return;
+    if (!system_->finishDocument(queue_))
+        failOnSystem(DeviceStep::Drain);
+    watch();
+}
+
+// Until the queue has passed the job on. Any change of what the job and the
+// queue say counts as progress; the same state for the whole stall limit
+// does not.
+void PrinterQueueJob::watch()
+{
+    std::optional<JobStatus> last;
+    auto lastChange = clock_.now();
+    while (true) {
+        const std::optional<JobStatus> status = system_->status(queue_, job_);
+        if (!status)
+            failOnSystem(DeviceStep::Drain);
+        if (status->job == JobState::Completed) {
+            done_ = true;
+            return;
+        }
+        if (!queueFault(*status).empty())
+            failAndCancel(*status, false);
+        if (status != last) {
+            last = status;
+            lastChange = clock_.now();
+        } else if (clock_.now() - lastChange >= stallLimit_) {
+            failAndCancel(*status, true);
+        }
+        if (clock_.sleep)
+            clock_.sleep(clock_.pollInterval);
+        else
+            std::this_thread::sleep_for(clock_.pollInterval);
+    }
+}
+
+void PrinterQueueJob::cancel()
+{
+    if (done_ || job_ == 0)
+        return;
+    done_ = true;
+    system_->cancelJob(queue_, job_);
+}
+
+// What the cancel did, for the end of a failure's reason: cancelled, or
+// still at the queue (the operator must remove it).
+void PrinterQueueJob::failAndCancel(const JobStatus& status, bool silent)
+{
+    const bool alreadyEnded = ended(status.job);
+    const bool cancelled = alreadyEnded || system_->cancelJob(queue_, job_);
+    done_ = true;
+    std::string reason =
+        silent ? withArgs(translate("PrinterQueue", "the printer queue %1 made no progress with the job for %2 "
+                                                    "seconds (%3)"),
+                          {queue_, secondsOf(stallLimit_), stateText(status)})
+               : withArgs(translate("PrinterQueue", "the printer queue %1 cannot print the job: %2"),
+                          {queue_, stateText(status)});
+    if (!alreadyEnded)
+        reason += cancelled ? translate("PrinterQueue", "; the job was cancelled")
+                            : withArgs(translate("PrinterQueue", "; the job could not be cancelled (%1): remove it "
+                                                                 "from the queue before it prints"),
+                                       {system_->lastErrorText()});
+    const FailureKind kind = silent ? FailureKind::Stalled
+        : outOfPaper(status)        ? FailureKind::OutOfPaper
+                                    : FailureKind::DeviceGone;
+    throwDeviceProblem(kind, DeviceStep::Drain, device_, reason,
+                       withArgs(translate("PrinterQueue", "Check the printer (switched on, paper, cover, cable), "
+                                                          "then let the queue print again (cupsenable %1) and "
+                                                          "try again."),
+                                {queue_}));
+}
+
+void PrinterQueueJob::failOnSystem(DeviceStep step)
+{
+    const PrintSystem::Error error = system_->lastError();
+    const std::string text = system_->lastErrorText();
+    cancel();
+    switch (error) {
+    case PrintSystem::Error::NoSuchQueue: {
+        std::string names;
+        for (const PrinterQueueInfo& queue : system_->queues())
+            //: Between two printer queues of a list.
+            names += (names.empty() ? "" : translate("PrinterQueue", ", ")) + queue.name;
+        throwDeviceProblem(FailureKind::NotFound, step, device_,
+                           withArgs(translate("PrinterQueue", "there is no printer queue %1"), {queue_}),
+                           (names.empty() ? translate("PrinterQueue", "This computer has no printer queue.")
+                                          : withArgs(translate("PrinterQueue", "Printer queues: %1."), {names}))
+                               + " "
+                               + withArgs(translate("PrinterQueue", "Connect %1 to a printer: right-click the port "
+                                                                    "list in the window and choose \"Connect %1 "
+                                                                    "to\"."),
+                                          {portName(device_.name)}));
+    }
+    case PrintSystem::Error::NotAccepting:
+        throwDeviceProblem(FailureKind::DeviceGone, step, device_,
+                           withArgs(translate("PrinterQueue", "the printer queue %1 does not accept jobs"), {queue_}),
+                           withArgs(translate("PrinterQueue", "Let it accept jobs again (cupsaccept %1)."), {queue_}));
+    case PrintSystem::Error::Unreachable:
+        throwDeviceProblem(FailureKind::NetworkUnreachable, step, device_,
+                           withArgs(translate("PrinterQueue", "the print server (CUPS) cannot be reached: %1"), {text}),
+                           translate("PrinterQueue", "Check that CUPS runs on this computer (systemctl status cups)."));
+    case PrintSystem::Error::None:
+    case PrintSystem::Error::Other:
+        break;
+    }
+    throwDeviceProblem(FailureKind::Other, step, device_,
+                       withArgs(translate("PrinterQueue", "the print server refused the job for %1: %2"),
+                                {queue_, text}));
+}
