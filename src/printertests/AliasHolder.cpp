@@ -22,9 +22,13 @@ Failure aliasTakenFailure(std::string_view deviceName, const std::string& holder
             + withArgs(translate("AliasHolder",
                                  "%1 already leads to %2, a port of this computer, not to %3. This program leaves "
                                  "the name to that port: defining it again would take the port away from every "
-                                 "program of your session.\nTo free %1, give that port another number in Device "
-                                 "Manager (Ports (COM & LPT), the port's Properties, Port Settings, Advanced, COM "
-                                 "Port Number), then start a print test again; or use px9tester9x, which reaches "
-                                 "any port numbered COM1 to COM4."),
-                       {alias, holder, ownTarget}));
+                                 "program of your session."),
+                       {alias, holder, ownTarget})
+            + "\n"
+            + withArgs(translate("AliasHolder",
+                                 "To free %1, give that port another number in Device Manager (Ports (COM & LPT), "
+                                 "the port's Properties, Port Settings, Advanced, COM Port Number), then start a "
+                                 "print test again; or use px9tester9x, which reaches any port numbered COM1 to "
+                                 "COM4."),
+                       {alias}));
 }
