@@ -10,6 +10,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -373,6 +375,30 @@ TEST_F(SlowPrinter, OneThatStopsEndsInTheFailureBox)
     EXPECT_TRUE(tester.exitsWith(1));
     EXPECT_NE(tester.errorOutput().find("Could not write to LPT1 ("), std::string::npos) << tester.errorOutput();
     EXPECT_NE(tester.errorOutput().find("The printer accepted no data for 10 seconds."), std::string::npos);
+}
+
+// A port name that leads to a file (someone pointed LPT1 at a user's file)
+// is refused before any byte: the failure box says so and the file stays
+// as it was.
+TEST_F(SlowPrinter, NameThatLeadsToAFileIsRefused)
+{
+    const std::filesystem::path file = scratch() / "victim.txt";
+    { std::ofstream(file) << "the user's own file\n"; }
+    standIn("lpt1", file);
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
+    ASSERT_TRUE(tester.showsWindow());
+    tester.click("Option2");
+    tester.click("Command1");
+    const auto box = tester.waitForWindow("px9tester9x");
+    ASSERT_TRUE(box) << tester.errorOutput();
+    desktop().press(*box, {"Return"});
+    EXPECT_TRUE(tester.exitsWith(1));
+    EXPECT_NE(tester.errorOutput().find("Could not open LPT1 ("), std::string::npos) << tester.errorOutput();
+    EXPECT_NE(tester.errorOutput().find("the name leads to a file, not to a device."), std::string::npos)
+        << tester.errorOutput();
+    std::ifstream in(file);
+    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(contents, "the user's own file\n");
 }
 
 // --- One program per port ----------------------------------------------------
