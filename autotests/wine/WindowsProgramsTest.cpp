@@ -461,6 +461,69 @@ TEST_F(FailureRule, CloseBoxExitsWithZero)
     EXPECT_TRUE(tester.exitsWith(0));
 }
 
+// --- Names in Unicode ---------------------------------------------------------
+
+// A DOS device name whose target is Chinese (a shared printer of a computer
+// named in Chinese, connected to LPT2 with net use) reads right in the
+// tooltip under a Chinese locale, whose ANSI code page is 936: the name is
+// read with QueryDosDeviceW. Wine's trace writes a character beyond ASCII
+// as \XXXX (hexadecimal) and a backslash doubled.
+class UnicodeNames : public WineTest {};
+
+std::string wineTraceText(const std::u16string& text)
+{
+    std::string traced;
+    for (const char16_t c : text) {
+        char escaped[8];
+        if (c == u'\\')
+            traced += "\\\\";
+        else if (c >= 0x80 || c < 0x20) {
+            std::snprintf(escaped, sizeof escaped, "\\%04x", unsigned(c));
+            traced += escaped;
+        } else
+            traced += char(c);
+    }
+    return traced;
+}
+
+TEST_F(UnicodeNames, ChineseTargetReadsRightInTheTooltip)
+{
+    const std::string locales = (scratch() / "locales").string();
+    std::filesystem::create_directory(locales);
+    ASSERT_TRUE(runCommand({"localedef", "-i", "zh_CN", "-f", "UTF-8", locales + "/zh_CN.UTF-8"}, {}, 60s).succeeded());
+    removePort("LPT2");
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch(),
+                          {{"LOCPATH", locales}, {"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "zh_CN.UTF-8"},
+                           {"WINEDEBUG", "-all,trace+tooltips"}});
+    ASSERT_TRUE(tester.showsWindow());
+    const std::u16string target = u"\\Device\\LanmanRedirector\\;LPT2:0000000000012345\\收银机\\热敏打印机";
+    const CommandResult defined = runCommand(
+        underWine({(windowsBin() / "px9_query_dos_devices.exe").string(), "--define", "LPT2",
+                   "\\Device\\LanmanRedirector\\;LPT2:0000000000012345\\收银机\\热敏打印机"}),
+        {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}}, 60s);
+    ASSERT_TRUE(defined.succeeded()) << defined.out;
+
+    tester.click("Option2");
+    tester.typeInto("LPort", "LPT2");
+    // The pointer comes to rest on LPort: away from it first (the click left
+    // a tooltip with the text before), onto it, then a small move.
+    const Placement& frame = px9tester9xExe().deliverable.layout.at("Frame1");
+    const Placement& list = px9tester9xExe().deliverable.layout.at("LPort");
+    const int x = (frame.left + list.left + list.width / 2) / 15, y = (frame.top + list.top + list.height / 2) / 15;
+    runCommand({"xdotool", "mousemove", "--window", std::to_string(tester.window()), "5", "5", "sleep", "1",
+                "mousemove", "--window", std::to_string(tester.window()), std::to_string(x - 5), std::to_string(y),
+                "sleep", "0.3", "mousemove", "--window", std::to_string(tester.window()), std::to_string(x),
+                std::to_string(y)},
+               {{"DISPLAY", desktop().display()}}, 10s);
+    const std::string expected = "LPT2 \\2192 " + wineTraceText(target);
+    for (int i = 0; i < 50 && tester.errorOutput().find(expected) == std::string::npos; ++i)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_NE(tester.errorOutput().find(expected), std::string::npos)
+        << "\"" << expected << "\" not in: " << tester.errorOutput();
+    tester.click("Command5");
+    EXPECT_TRUE(tester.exitsWith(0));
+}
+
 // --- px9tester's aliases ----------------------------------------------------
 
 class Aliases : public WineTest {};
