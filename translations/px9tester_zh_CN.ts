@@ -173,6 +173,17 @@
     </message>
 </context>
 <context>
+    <name>AliasHolder</name>
+    <message>
+        <source>%1 already leads to %2, a port of this computer, not to %3. This program leaves the name to that port: defining it again would take the port away from every program of your session.</source>
+        <translation>%1 已指向本计算机的端口 %2，而不是 %3。本程序把这个名称留给该端口：重新定义它会使您会话中的所有程序失去该端口。</translation>
+    </message>
+    <message>
+        <source>To free %1, give that port another number in Device Manager (Ports (COM &amp; LPT), the port&apos;s Properties, Port Settings, Advanced, COM Port Number), then start a print test again; or use px9tester9x, which reaches any port numbered COM1 to COM4.</source>
+        <translation>要释放 %1，请在设备管理器中给该端口另一个编号（端口 (COM 和 LPT)、该端口的属性、端口设置、高级、COM 端口号），然后重新进行打印测试；或者使用 px9tester9x，它可以访问编号为 COM1 到 COM4 的任何端口。</translation>
+    </message>
+</context>
+<context>
     <name>DeviceDiscovery</name>
     <message>
         <source>serial port</source>
@@ -685,6 +696,18 @@
     <message>
         <source>it is not a serial port, so no speed or handshake can be set</source>
         <translation>它不是串口，无法设置速度或握手方式</translation>
+    </message>
+    <message>
+        <source>the name leads to a file, not to a device</source>
+        <translation>该名称指向一个文件，而不是设备</translation>
+    </message>
+    <message>
+        <source>the name leads to something that is not a device</source>
+        <translation>该名称指向的不是设备</translation>
+    </message>
+    <message>
+        <source>Nothing was written. A printer port is a serial, parallel or USB port, or a printer shared on the network.</source>
+        <translation>未写入任何内容。打印机端口是串口、并口或 USB 端口，或网络上共享的打印机。</translation>
     </message>
 </context>
 <context>

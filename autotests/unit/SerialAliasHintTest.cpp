@@ -1,5 +1,6 @@
 // px9tester's hint for a serial port it cannot reach through its aliases
 // COM5-COM8, in place of the ports' hint of how to connect a name.
+#include "AliasHolder.h"
 #include "DeviceError.h"
 #include "FailureOf.h"
 #include "SerialAliasHint.h"
@@ -64,5 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"OwnNameKeepsTheConnectHint", "com2", "/dev/ttyS1", DeviceStep::Open, ENOENT,
                  {"choose \"Connect COM2 to\""}, {"first four serial ports"}}),
     px9test::rowName);
+
+// Where another device holds an alias's name (on Windows, a USB adapter
+// numbered COM7), px9tester's test names that device, what the alias should
+// lead to and how to free the name, before anything is opened.
+TEST(AliasTaken, NamesTheHolderAndHowToFreeTheName)
+{
+    const Failure failure = aliasTakenFailure("com7", "\\Device\\VCP0", "USB Serial Port (COM7)");
+    EXPECT_EQ(failure.kind(), FailureKind::InUse);
+    EXPECT_THAT(failure.what(), HasSubstr("Could not open COM3 through COM7 (\\Device\\VCP0): COM7 already leads to "
+                                          "\\Device\\VCP0 (USB Serial Port (COM7)), a port of this computer, not to "
+                                          "\\Device\\Serial2."));
+    EXPECT_THAT(failure.what(), HasSubstr("To free COM7, give that port another number in Device Manager"));
+}
 
 } // namespace

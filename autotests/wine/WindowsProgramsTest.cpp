@@ -6,7 +6,13 @@
 #include "TestRows.h"
 #include "WineSession.h"
 
+#include <fcntl.h>
 #include <termios.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 namespace {
 
@@ -14,6 +20,31 @@ using px9test::PrintTo;
 using namespace std::chrono_literals;
 
 const std::string kDefaultLine = "Welcome for you to use our products";
+
+// A printer that takes data slowly: reads at most bite bytes every tenth of
+// a second until it has count bytes, or until the timeout passes.
+template <typename Device>
+std::string readSlowly(Device& device, std::size_t count, std::size_t bite, std::chrono::seconds timeout)
+{
+    std::string received;
+    auto next = std::chrono::steady_clock::now();
+    const auto deadline = next + timeout;
+    while (received.size() < count && std::chrono::steady_clock::now() < deadline) {
+        received += device.readExactly(std::min(bite, count - received.size()), 2s);
+        next += 100ms;
+        std::this_thread::sleep_until(next);
+    }
+    return received;
+}
+
+// A FIFO whose pipe holds 4 KiB, as a small printer buffer does.
+void holdFourKibibytes(const Fifo& fifo)
+{
+    const int fd = ::open(fifo.path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::fcntl(fd, F_SETPIPE_SZ, 4096), 4096);
+    ::close(fd);
+}
 
 // --- The windows ---------------------------------------------------------
 
@@ -290,12 +321,206 @@ INSTANTIATE_TEST_SUITE_P(Ports, StalledPrinter,
                          testing::Values(StallRow{"SerialLink", false, "COM1"}, StallRow{"PrinterPort", true, "LPT1"}),
                          px9test::rowName);
 
+// A printer that takes data slowly through a 4 KiB pipe keeps taking data:
+// it gets a 10,008-byte job whole ("ab" 3,334 times, then the feed), which
+// takes it about 17 seconds, longer than the 10 seconds a printer may take
+// nothing. Linux hands a pipe's room back to a writer a whole page (4 KiB)
+// at a time, whatever the size of the writes, so a Windows program under
+// Wine sees a FIFO take data only each time its reader has emptied the
+// page: the printer here reads 600 bytes a second (a page in under 7
+// seconds). Real printer ports take smaller writes as they go; the port
+// file's tests cover those (PortFileTest).
+class SlowPrinter : public WineTest {};
+
+TEST_F(SlowPrinter, GetsTheWholeJob)
+{
+    Fifo lpt1(scratch() / "lpt1");
+    holdFourKibibytes(lpt1);
+    standIn("lpt1", lpt1.path());
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
+    ASSERT_TRUE(tester.showsWindow());
+    tester.click("Option2");
+    tester.typeInto("Prin", "ab");
+    tester.typeInto("Turn", "3334");
+    tester.click("Command3");
+    const std::string expected = printStream("ab", 3334);
+    ASSERT_EQ(expected.size(), 10008u);
+    const std::string received = readSlowly(lpt1, expected.size(), 60, 60s);
+    EXPECT_EQ(received.size(), expected.size()) << tester.errorOutput();
+    EXPECT_TRUE(received == expected);
+    EXPECT_EQ(lpt1.readAvailable(300ms), "");
+    tester.click("Command5");
+    EXPECT_TRUE(tester.exitsWith(0));
+}
+
+// A printer that stops taking data after 3,000 bytes still ends the test in
+// the failure box, within the 10 seconds without progress and a margin.
+TEST_F(SlowPrinter, OneThatStopsEndsInTheFailureBox)
+{
+    Fifo lpt1(scratch() / "lpt1");
+    holdFourKibibytes(lpt1);
+    standIn("lpt1", lpt1.path());
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
+    ASSERT_TRUE(tester.showsWindow());
+    tester.click("Option2");
+    tester.typeInto("Prin", "ab");
+    tester.typeInto("Turn", "3334");
+    tester.click("Command3");
+    EXPECT_EQ(readSlowly(lpt1, 3000, 150, 30s).size(), 3000u);
+    const auto stopped = std::chrono::steady_clock::now();
+    const auto box = tester.waitForWindow("px9tester9x", 40s);
+    ASSERT_TRUE(box) << tester.errorOutput();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, 20s);
+    desktop().press(*box, {"Return"});
+    EXPECT_TRUE(tester.exitsWith(1));
+    EXPECT_NE(tester.errorOutput().find("Could not write to LPT1 ("), std::string::npos) << tester.errorOutput();
+    EXPECT_NE(tester.errorOutput().find("The printer accepted no data for 10 seconds."), std::string::npos);
+}
+
+// A port name that leads to a file (someone pointed LPT1 at a user's file)
+// is refused before any byte: the failure box says so and the file stays
+// as it was.
+TEST_F(SlowPrinter, NameThatLeadsToAFileIsRefused)
+{
+    const std::filesystem::path file = scratch() / "victim.txt";
+    { std::ofstream(file) << "the user's own file\n"; }
+    standIn("lpt1", file);
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
+    ASSERT_TRUE(tester.showsWindow());
+    tester.click("Option2");
+    tester.click("Command1");
+    const auto box = tester.waitForWindow("px9tester9x");
+    ASSERT_TRUE(box) << tester.errorOutput();
+    desktop().press(*box, {"Return"});
+    EXPECT_TRUE(tester.exitsWith(1));
+    EXPECT_NE(tester.errorOutput().find("Could not open LPT1 ("), std::string::npos) << tester.errorOutput();
+    EXPECT_NE(tester.errorOutput().find("the name leads to a file, not to a device."), std::string::npos)
+        << tester.errorOutput();
+    std::ifstream in(file);
+    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(contents, "the user's own file\n");
+}
+
+// --- One program per port ----------------------------------------------------
+
+// While one px9tester9x prints to COM1, a second one's drawer test on COM1
+// is refused as in use before it sends a byte, and the first job arrives
+// whole, with no drawer kick inside it.
+class OneProgramPerPort : public WineTest {};
+
+TEST_F(OneProgramPerPort, SecondProgramIsRefusedAndTheFirstJobArrivesWhole)
+{
+    PseudoTerminal com1;
+    makeRaw(com1.slave());
+    standIn("com1", com1.slavePath());
+    std::filesystem::create_directory(scratch() / "first");
+    std::filesystem::create_directory(scratch() / "second");
+    WindowsProgram first(desktop(), px9tester9xExe(), scratch() / "first");
+    ASSERT_TRUE(first.showsWindow());
+    // Out of the way of the second window, which opens where the first did.
+    runCommand({"xdotool", "windowmove", "--sync", std::to_string(first.window()), "560", "420"},
+               {{"DISPLAY", desktop().display()}}, 10s);
+    first.click("Option1");
+    first.typeInto("Turn", "4000");
+    first.click("Command3");
+    const std::string expected = printStream(kDefaultLine, 4000);
+    // The printer reads 4,000 bytes a second: the 144,006 bytes last about
+    // 36 seconds, and the first program holds the port for the part of them
+    // that does not fit into the pseudo-terminal's buffers, about 20.
+    std::string received;
+    std::thread printer([&] { received = readSlowly(com1, expected.size(), 400, 90s); });
+
+    WindowsProgram second(desktop(), px9tester9xExe(), scratch() / "second", {{"WINEDEBUG", "-all,trace+msgbox"}});
+    const bool secondShown = bool(second.showsWindow());
+    if (secondShown) {
+        second.click("Option1");
+        second.click("Command1");
+    }
+    const auto box = secondShown ? second.waitForWindow("px9tester9x") : std::nullopt;
+    printer.join();
+    ASSERT_TRUE(box) << "second window shown: " << secondShown << "; " << second.errorOutput();
+    desktop().press(*box, {"Return"});
+    EXPECT_TRUE(second.exitsWith(1));
+    EXPECT_NE(second.errorOutput().find("Could not open COM1 (\\Device\\Serial0): The port is in use by another "
+                                        "program."),
+              std::string::npos)
+        << second.errorOutput();
+    EXPECT_EQ(received.size(), expected.size());
+    EXPECT_TRUE(received == expected) << "the first job was disturbed";
+    EXPECT_EQ(com1.readAvailable(300ms), "");
+    first.click("Command5");
+    EXPECT_TRUE(first.exitsWith(0));
+}
+
 // The close box ends the program as Command5 does, with status 0.
 TEST_F(FailureRule, CloseBoxExitsWithZero)
 {
     WindowsProgram tester(desktop(), px9testerExe(), scratch());
     ASSERT_TRUE(tester.showsWindow());
     desktop().requestClose(tester.window());
+    EXPECT_TRUE(tester.exitsWith(0));
+}
+
+// --- Names in Unicode ---------------------------------------------------------
+
+// A DOS device name whose target is Chinese (a shared printer of a computer
+// named in Chinese, connected to LPT2 with net use) reads right in the
+// tooltip under a Chinese locale, whose ANSI code page is 936: the name is
+// read with QueryDosDeviceW. Wine's trace writes a character beyond ASCII
+// as \XXXX (hexadecimal) and a backslash doubled.
+class UnicodeNames : public WineTest {};
+
+std::string wineTraceText(const std::u16string& text)
+{
+    std::string traced;
+    for (const char16_t c : text) {
+        char escaped[8];
+        if (c == u'\\')
+            traced += "\\\\";
+        else if (c >= 0x80 || c < 0x20) {
+            std::snprintf(escaped, sizeof escaped, "\\%04x", unsigned(c));
+            traced += escaped;
+        } else
+            traced += char(c);
+    }
+    return traced;
+}
+
+TEST_F(UnicodeNames, ChineseTargetReadsRightInTheTooltip)
+{
+    const std::string locales = (scratch() / "locales").string();
+    std::filesystem::create_directory(locales);
+    ASSERT_TRUE(runCommand({"localedef", "-i", "zh_CN", "-f", "UTF-8", locales + "/zh_CN.UTF-8"}, {}, 60s).succeeded());
+    removePort("LPT2");
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch(),
+                          {{"LOCPATH", locales}, {"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "zh_CN.UTF-8"},
+                           {"WINEDEBUG", "-all,trace+tooltips"}});
+    ASSERT_TRUE(tester.showsWindow());
+    const std::u16string target = u"\\Device\\LanmanRedirector\\;LPT2:0000000000012345\\收银机\\热敏打印机";
+    const CommandResult defined = runCommand(
+        underWine({(windowsBin() / "px9_query_dos_devices.exe").string(), "--define", "LPT2",
+                   "\\Device\\LanmanRedirector\\;LPT2:0000000000012345\\收银机\\热敏打印机"}),
+        {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}}, 60s);
+    ASSERT_TRUE(defined.succeeded()) << defined.out;
+
+    tester.click("Option2");
+    tester.typeInto("LPort", "LPT2");
+    // The pointer comes to rest on LPort: away from it first (the click left
+    // a tooltip with the text before), onto it, then a small move.
+    const Placement& frame = px9tester9xExe().deliverable.layout.at("Frame1");
+    const Placement& list = px9tester9xExe().deliverable.layout.at("LPort");
+    const int x = (frame.left + list.left + list.width / 2) / 15, y = (frame.top + list.top + list.height / 2) / 15;
+    runCommand({"xdotool", "mousemove", "--window", std::to_string(tester.window()), "5", "5", "sleep", "1",
+                "mousemove", "--window", std::to_string(tester.window()), std::to_string(x - 5), std::to_string(y),
+                "sleep", "0.3", "mousemove", "--window", std::to_string(tester.window()), std::to_string(x),
+                std::to_string(y)},
+               {{"DISPLAY", desktop().display()}}, 10s);
+    const std::string expected = "LPT2 \\2192 " + wineTraceText(target);
+    for (int i = 0; i < 50 && tester.errorOutput().find(expected) == std::string::npos; ++i)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_NE(tester.errorOutput().find(expected), std::string::npos)
+        << "\"" << expected << "\" not in: " << tester.errorOutput();
+    tester.click("Command5");
     EXPECT_TRUE(tester.exitsWith(0));
 }
 

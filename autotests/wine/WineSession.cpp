@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <termios.h>
 #include <thread>
@@ -60,6 +61,14 @@ std::string lowerCase(std::string text)
     for (char& c : text)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+// The main windows of the programs a test runs, so that a second program of
+// the same build finds its own window and not the first one's.
+std::set<WindowId>& claimedWindows()
+{
+    static std::set<WindowId> windows;
+    return windows;
 }
 
 // The port drivers read HKLM\Software\Wine\Ports when the server starts.
@@ -176,6 +185,11 @@ WindowsProgram::WindowsProgram(const Desktop& desktop, const WindowsBuild& build
                                               scratch / (build.program + ".stdout"), stderrPath_);
 }
 
+WindowsProgram::~WindowsProgram()
+{
+    claimedWindows().erase(window_);
+}
+
 std::optional<WindowId> WindowsProgram::waitForWindow(const std::string& title, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -187,7 +201,7 @@ std::optional<WindowId> WindowsProgram::waitForWindow(const std::string& title, 
         std::string line;
         while (found.succeeded() && std::getline(lines, line))
             if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos
-                && desktop_.windowTitle(std::stoul(line)) == title)
+                && !claimedWindows().contains(std::stoul(line)) && desktop_.windowTitle(std::stoul(line)) == title)
                 return std::stoul(line);
         std::this_thread::sleep_for(200ms);
     }
@@ -198,6 +212,7 @@ std::optional<WindowId> WindowsProgram::waitForWindow(const std::string& title, 
 {
     if (const auto found = waitForWindow(build_.caption, timeout)) {
         window_ = *found;
+        claimedWindows().insert(window_);
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "no window titled \"" << build_.caption << "\"; " << build_.program

@@ -102,6 +102,7 @@ public:
     // (LANG=C.UTF-8) unless it says otherwise.
     WindowsProgram(const Desktop& desktop, const WindowsBuild& build, const std::filesystem::path& scratch,
                    const Environment& environment = {});
+    ~WindowsProgram();
 
     ::testing::AssertionResult showsWindow(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     WindowId window() const { return window_; }
@@ -113,7 +114,8 @@ public:
     void press(const std::vector<std::string>& keys);
     void type(const std::string& text);
 
-    // A visible window whose title is exactly title (such as the failure box).
+    // A visible window whose title is exactly title (such as the failure box),
+    // and not the main window of another program of the test.
     std::optional<WindowId> waitForWindow(const std::string& title,
                                           std::chrono::milliseconds timeout = std::chrono::seconds(20));
     bool running() { return process_->running(); }

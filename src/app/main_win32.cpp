@@ -13,8 +13,29 @@
 #error "PX9_SERIAL_OFFSET must be set by the executable's target"
 #endif
 
+namespace {
+
+// DLLs that the program or a system DLL loads by name later come from
+// System32 only, never from the program's folder, which may be a Downloads
+// folder where anyone can drop a DLL. Looked up at run time: Windows 7 has
+// the call only with update KB2533623.
+void loadDllsFromSystem32Only()
+{
+    using SetDirectories = BOOL(WINAPI*)(DWORD);
+    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    const auto setDirectories =
+        kernel ? reinterpret_cast<SetDirectories>(
+                     reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))
+               : nullptr;
+    if (setDirectories)
+        setDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+} // namespace
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
+    loadDllsFromSystem32Only();
     // A port that is not there is reported by the program, never by a
     // system dialog of its own.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);

@@ -3,10 +3,12 @@
 // system's DOS device namespace.
 //
 //   forCurrentUser()                   the table the current user's ports are named in
-//   define(flags, name, targetPath)    DefineDosDeviceA: flags kRawTargetPath
+//   define(flags, name, targetPath)    DefineDosDevice: flags kRawTargetPath
 //                                      (1) says targetPath is a raw kernel
 //                                      path such as \Device\Serial0; false
 //                                      when the name could not be defined
+//                                      (on Windows also when another device
+//                                      holds the name, which is left alone)
 #pragma once
 
 #include <memory>

@@ -5,12 +5,15 @@
 // points to px9tester9x, instead of the ports' hint of how to connect it.
 #pragma once
 
+#include "AliasHolder.h"
 #include "Failure.h"
+#include "PortNames.h"
 
 #include <string_view>
 
 // Runs action; a missing device behind an alias fails again with this hint
-// in place of the one the ports gave.
+// in place of the one the ports gave. An alias another device holds fails
+// before action runs (AliasHolder.h).
 template <typename Action>
 void withSerialAliasHint(std::string_view deviceName, Action action);
 
@@ -22,6 +25,8 @@ template <typename Action>
 void withSerialAliasHint(std::string_view deviceName, Action action)
 {
     try {
+        if (aliasUnit(deviceName))
+            checkAliasHolder(deviceName);
         action();
     } catch (const Failure& failure) {
         throw aliasHinted(failure, deviceName);

@@ -93,7 +93,7 @@ Diagnosis diagnose(DeviceStep step, const PortPlace& port, DWORD error)
     case ERROR_SHARING_VIOLATION:
         // A COM port is opened for one program at a time; Windows refuses
         // a second with "access denied".
-        if (step == DeviceStep::Open && (isComPort(port) || error == ERROR_SHARING_VIOLATION))
+        if ((step == DeviceStep::Open || step == DeviceStep::Lock) && (isComPort(port) || error == ERROR_SHARING_VIOLATION))
             return {FailureKind::InUse,
                     translate("DeviceError", "The port is in use by another program. Close the other program (a "
                                              "terminal, a modem manager or a print spooler) and try again.")};

@@ -1,42 +1,95 @@
 // PortFile on Windows: a COM or LPT port opened by its DOS device name with
-// CreateFileA, for this program alone (no sharing). Writes are overlapped
-// and bounded: on a serial port its write time-out (COMMTIMEOUTS) ends a
-// write that makes no progress; on any other device a wait with a limit
-// does, and the write is then cancelled. Windows translates no byte, so the
-// bytes arrive as written.
+// CreateFileW, for this program alone: a named mutex per device taken before
+// opening (PortLock.h) and no sharing. Only a character device or a pipe is
+// written: a name that leads to a file is refused before any byte. Writes
+// are overlapped and bounded by progress over the whole job: on a serial
+// port its write time-out (COMMTIMEOUTS) ends a write that takes nothing; on
+// any other device a write that waits is cancelled after a short while and
+// the rest goes in smaller writes, so that a slow printer's progress is seen
+// and only one that takes nothing for the stall limit fails. Every wait is
+// bounded, the wait after a cancel included. The calls go through a
+// CommDriver (CommDriver.h). Windows translates no byte, so the bytes
+// arrive as written.
 #include "PortFile.h"
 
+#include "DosDeviceState.h"
 #include "DosDevices.h"
 #include "PortError.h"
+#include "PortLock.h"
 #include "PortNames.h"
-#include "SystemPorts.h"
 #include "Translation.h"
+#include "WideText.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <windows.h>
 
 namespace {
 
-// Bytes handed to one WriteFile call.
+using Clock = std::chrono::steady_clock;
+
+// Bytes handed to one WriteFile call at most, and at least once writes that
+// wait have made it smaller.
 constexpr std::size_t kWriteChunk = 4096;
-// How often the drain looks at the output queue.
-constexpr DWORD kDrainPollMilliseconds = 20;
+constexpr std::size_t kSmallestChunk = 16;
+// How long a write to a device other than a serial port may wait before it
+// is cancelled and the rest goes in smaller pieces. A 4096-byte write into
+// a 4 KiB pipe waits until the reader has emptied the whole pipe, which a
+// slow printer may not do within the stall limit although it takes bytes.
+constexpr std::chrono::milliseconds kProgressSlice{500};
+// How often the drain looks at the output queue, and a failed try waits.
+constexpr DWORD kPollMilliseconds = 20;
 // A serial write ends by its own time-out; the wait for it is a backstop.
 constexpr std::chrono::milliseconds kSerialWaitMargin = std::chrono::seconds(5);
-
-// What a DOS device name reaches in the system's namespace, such as
-// "\Device\Serial0"; the Win32 device path where the name is not defined.
-std::string hostPathOf(std::string_view deviceName)
-{
-    const std::string name = portName(deviceName);
-    const std::string target = dosDeviceTarget(name);
-    return target.empty() ? "\\\\.\\" + name : target;
-}
+// How long a cancelled write may take to end; a driver that never ends it
+// is a failure, never a hang.
+constexpr std::chrono::milliseconds kCancelWait = std::chrono::seconds(5);
 
 DWORD milliseconds(std::chrono::milliseconds duration)
 {
-    return DWORD(std::clamp<std::chrono::milliseconds::rep>(duration.count(), 1, MAXDWORD - 1));
+    return DWORD(std::clamp<std::chrono::milliseconds::rep>(duration.count(), 0, MAXDWORD - 1));
+}
+
+std::chrono::milliseconds untilThen(Clock::time_point deadline)
+{
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+}
+
+// The codes drivers give for a write that timed out: USB and Bluetooth
+// serial drivers report ERROR_SEM_TIMEOUT. Each is a write that took what
+// its count says, not a failure of its own; only no progress is.
+bool isTimeoutCode(DWORD error)
+{
+    return error == ERROR_SEM_TIMEOUT || error == WAIT_TIMEOUT || error == ERROR_COUNTER_TIMEOUT
+        || error == ERROR_TIMEOUT;
+}
+
+// A printer share connected to an LPT name with net use is a file of the
+// network redirector that the print server spools.
+bool isNetworkPath(const std::string& target)
+{
+    std::string upper = target;
+    for (char& c : upper)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (const char* redirector : {"\\DEVICE\\LANMANREDIRECTOR\\", "\\DEVICE\\MUP\\", "\\??\\UNC\\"})
+        if (upper.starts_with(redirector))
+            return true;
+    return false;
+}
+
+// A device that may stand for a printer port: a character device (serial,
+// parallel, USB printer) or a pipe; on an LPT name also a connected printer
+// share.
+bool isPrinterDevice(DWORD fileType, std::string_view deviceName, const std::string& target)
+{
+    if (fileType == FILE_TYPE_CHAR || fileType == FILE_TYPE_PIPE)
+        return true;
+    return fileType == FILE_TYPE_DISK && portKindOf(deviceName) == PortKind::Parallel && isNetworkPath(target);
 }
 
 bool usesRtsCts(Handshake handshake)
@@ -86,14 +139,38 @@ DCB lineDcb(DCB dcb, const LineSettings& settings)
 
 } // namespace
 
+// A write in progress: its OVERLAPPED and a copy of its bytes. A write that
+// a driver never ends after its cancel may still touch both, so such a one
+// is let go of, never freed (the program ends after the failure anyway).
+struct PendingWrite {
+    OVERLAPPED io{};
+    HANDLE done = nullptr;  // the event the driver sets when the write ends
+    std::array<char, kWriteChunk> bytes{};
+    ~PendingWrite()
+    {
+        if (done)
+            CloseHandle(done);
+    }
+};
+
+// What one WriteFile call came to.
+struct WriteAttempt {
+    DWORD count = 0;         // bytes the device took
+    bool cancelled = false;  // it waited past its bound
+};
+
 struct PortFile::State {
+    const CommDriver* driver = nullptr;
     HANDLE handle = INVALID_HANDLE_VALUE;
-    HANDLE written = nullptr;  // the event of the write in progress
+    std::unique_ptr<PendingWrite> pending;
+    std::optional<PortLock> lock;
     PortPlace place;
     std::chrono::milliseconds stallLimit{};
     bool serial = false;
-    // Where the next byte goes: an overlapped write to a file (a stand-in
-    // for a printer) names its place; a device takes no notice of it.
+    // Bytes for the next write: smaller after a write that waited.
+    std::size_t chunk = kWriteChunk;
+    // Where the next byte goes: an overlapped write names a place, which a
+    // device takes no notice of.
     ULONGLONG position = 0;
     bool timeoutsChanged = false;
     COMMTIMEOUTS previousTimeouts{};
@@ -102,24 +179,24 @@ struct PortFile::State {
     {
         // After a failure: whatever is still queued goes, nothing waits.
         if (serial && handle != INVALID_HANDLE_VALUE)
-            PurgeComm(handle, PURGE_TXABORT | PURGE_TXCLEAR);
+            driver->purge(handle, PURGE_TXABORT | PURGE_TXCLEAR);
         release();
     }
 
-    // The port's time-outs as they were, then the port is let go.
-    bool release()
+    // The port's time-outs as they were, then the port is let go, then the
+    // lock. The error of the close itself, or 0.
+    DWORD release()
     {
-        bool released = true;
+        DWORD error = 0;
         if (timeoutsChanged)
-            SetCommTimeouts(handle, &previousTimeouts);
+            driver->setTimeouts(handle, previousTimeouts);
         timeoutsChanged = false;
-        if (handle != INVALID_HANDLE_VALUE)
-            released = CloseHandle(handle) != 0;
+        if (handle != INVALID_HANDLE_VALUE && !driver->close(handle))
+            error = GetLastError();
         handle = INVALID_HANDLE_VALUE;
-        if (written)
-            CloseHandle(written);
-        written = nullptr;
-        return released;
+        pending.reset();
+        lock.reset();
+        return error;
     }
 
     [[noreturn]] void fail(DeviceStep step, DWORD error) const { throwPortFailure(step, place, error, stallLimit); }
@@ -129,46 +206,106 @@ struct PortFile::State {
     // (none are made) return at once.
     void boundWrites()
     {
-        if (!GetCommTimeouts(handle, &previousTimeouts))
+        if (!driver->getTimeouts(handle, previousTimeouts))
             failLast(DeviceStep::Configure);
         COMMTIMEOUTS bounded{};
         bounded.ReadIntervalTimeout = MAXDWORD;
-        bounded.WriteTotalTimeoutConstant = milliseconds(stallLimit);
-        if (!SetCommTimeouts(handle, &bounded))
+        bounded.WriteTotalTimeoutConstant = std::max<DWORD>(1, milliseconds(stallLimit));
+        if (!driver->setTimeouts(handle, bounded))
             failLast(DeviceStep::Configure);
         timeoutsChanged = true;
     }
 
-    // One WriteFile call; how many bytes it took, 0 when none moved within
-    // the stall limit.
-    DWORD writeSome(const char* bytes, DWORD size)
+    // Every byte, in order; fails only when the device has taken nothing
+    // for the stall limit, over the whole job.
+    void writeAll(std::string_view bytes)
     {
-        OVERLAPPED overlapped{};
-        overlapped.hEvent = written;
-        overlapped.Offset = DWORD(position);
-        overlapped.OffsetHigh = DWORD(position >> 32);
-        ResetEvent(written);
-        DWORD count = 0;
-        if (WriteFile(handle, bytes, size, &count, &overlapped))
-            return advance(count);
-        if (GetLastError() != ERROR_IO_PENDING)
-            failLast(DeviceStep::Write);
-        const auto bound = serial ? stallLimit + kSerialWaitMargin : stallLimit;
-        const bool overran = WaitForSingleObject(written, milliseconds(bound)) == WAIT_TIMEOUT;
-        if (overran)
-            CancelIoEx(handle, &overlapped);
-        if (!GetOverlappedResult(handle, &overlapped, &count, TRUE)) {
-            const DWORD error = GetLastError();
-            if (!(overran && error == ERROR_OPERATION_ABORTED))
-                fail(DeviceStep::Write, error);
+        auto lastProgress = Clock::now();
+        while (!bytes.empty()) {
+            const DWORD size = DWORD(std::min(bytes.size(), chunk));
+            const WriteAttempt attempt = writeSome(bytes.data(), size, lastProgress + stallLimit);
+            bytes.remove_prefix(std::min<std::size_t>(attempt.count, size));
+            if (attempt.count > 0)
+                lastProgress = Clock::now();
+            else if (Clock::now() >= lastProgress + stallLimit)
+                fail(DeviceStep::Write, kStalledError);
+            else if (!attempt.cancelled)
+                Sleep(std::min(kPollMilliseconds, milliseconds(untilThen(lastProgress + stallLimit))));
+            if (!serial)
+                chunk = attempt.cancelled ? std::max(kSmallestChunk, chunk / 4) : std::min(kWriteChunk, chunk * 2);
         }
-        return advance(count);
     }
 
-    DWORD advance(DWORD count)
+    // One WriteFile call of at most kWriteChunk bytes, waited for until the
+    // deadline (a serial port's own time-out ends it) or, elsewhere, for a
+    // slice of it, after which it is cancelled.
+    WriteAttempt writeSome(const char* bytes, DWORD size, Clock::time_point deadline)
     {
+        PendingWrite& write = *pending;
+        std::memcpy(write.bytes.data(), bytes, size);
+        write.io = OVERLAPPED{};
+        write.io.hEvent = write.done;
+        write.io.Offset = DWORD(position);
+        write.io.OffsetHigh = DWORD(position >> 32);
+        ResetEvent(write.done);
+        if (!driver->write(handle, write.bytes.data(), size, write.io)) {
+            const DWORD error = GetLastError();
+            if (isTimeoutCode(error))
+                return {0, false};
+            if (error != ERROR_IO_PENDING)
+                fail(DeviceStep::Write, error);
+            const auto bound = serial ? untilThen(deadline) + kSerialWaitMargin
+                                      : std::min(untilThen(deadline), kProgressSlice);
+            const DWORD waited = driver->wait(write.done, milliseconds(bound));
+            if (waited == WAIT_TIMEOUT)
+                return cancelled(write);
+            if (waited != WAIT_OBJECT_0)
+                abandon(GetLastError());
+        }
+        return ended(write);
+    }
+
+    // The result of a write that has ended; a time-out code counts what went.
+    WriteAttempt ended(PendingWrite& write)
+    {
+        DWORD count = 0;
+        if (!driver->result(handle, write.io, count)) {
+            const DWORD error = GetLastError();
+            if (!isTimeoutCode(error))
+                fail(DeviceStep::Write, error);
+        }
         position += count;
-        return count;
+        return {count, false};
+    }
+
+    // A write that waited past its bound is cancelled; what it took before
+    // that counts. The cancel itself is waited for within a bound.
+    WriteAttempt cancelled(PendingWrite& write)
+    {
+        driver->cancel(handle, write.io);  // fails only when the write has ended meanwhile
+        const DWORD waited = driver->wait(write.done, milliseconds(std::min(stallLimit, kCancelWait)));
+        if (waited == WAIT_TIMEOUT)
+            abandon(kStalledError);
+        if (waited != WAIT_OBJECT_0)
+            abandon(GetLastError());
+        DWORD count = 0;
+        if (!driver->result(handle, write.io, count)) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_OPERATION_ABORTED && !isTimeoutCode(error))
+                fail(DeviceStep::Write, error);
+        }
+        position += count;
+        return {count, true};
+    }
+
+    // A write the driver did not end: its OVERLAPPED and bytes stay where
+    // they are for as long as the driver may still use them.
+    [[noreturn]] void abandon(DWORD error)
+    {
+        const DWORD kept = error;
+        driver->cancel(handle, pending->io);
+        pending.release();
+        fail(DeviceStep::Write, kept);
     }
 };
 
@@ -176,23 +313,42 @@ PortFile::PortFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
 PortFile::~PortFile() = default;
 PortFile::PortFile(PortFile&&) noexcept = default;
 
-PortFile PortFile::open(const DosDevices&, std::string_view deviceName, Access access,
+PortFile PortFile::open(const DosDevices& names, std::string_view deviceName, Access access,
                         std::chrono::milliseconds stallLimit)
 {
+    const DosDevices::State& system = names.state();
     auto state = std::make_unique<State>();
-    state->place = {std::string(deviceName), hostPathOf(deviceName)};
+    state->driver = system.driver;
+    // What the name reaches in the DOS device namespace, such as
+    // "\Device\Serial0"; the Win32 device path where the name is not defined.
+    const std::string name = portName(deviceName);
+    const std::vector<std::string> targets = system.names->targets(name);
+    const std::string target = targets.empty() ? std::string() : targets.front();
+    state->place = {std::string(deviceName), target.empty() ? "\\\\.\\" + name : target};
     state->stallLimit = stallLimit;
+
+    state->lock = PortLock::take(target.empty() ? name : target);
+    if (!state->lock)
+        state->failLast(DeviceStep::Lock);
     const DWORD rights = GENERIC_WRITE | (access == Access::ReadWrite ? GENERIC_READ : 0);
-    state->handle = CreateFileA(state->place.deviceName.c_str(), rights, 0 /* no sharing */, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_OVERLAPPED, nullptr);
+    state->handle = state->driver->open(toWide(deviceName), rights);
     if (state->handle == INVALID_HANDLE_VALUE)
         state->failLast(DeviceStep::Open);
-    state->written = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!state->written)
+    const DWORD fileType = state->driver->fileType(state->handle);
+    if (!isPrinterDevice(fileType, deviceName, target))
+        throwPortProblem(DeviceStep::Open, state->place, FailureKind::NotFound,
+                         fileType == FILE_TYPE_DISK
+                             ? translate("PortError", "the name leads to a file, not to a device")
+                             : translate("PortError", "the name leads to something that is not a device"),
+                         translate("PortError", "Nothing was written. A printer port is a serial, parallel or USB "
+                                                "port, or a printer shared on the network."));
+    state->pending = std::make_unique<PendingWrite>();
+    state->pending->done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!state->pending->done)
         state->failLast(DeviceStep::Open);
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
-    state->serial = GetCommState(state->handle, &dcb) != 0;
+    state->serial = state->driver->getState(state->handle, dcb);
     if (state->serial)
         state->boundWrites();
     return PortFile(std::move(state));
@@ -208,7 +364,7 @@ void PortFile::keepBytesAsWritten() {}
 
 void PortFile::setBufferSizes(int inBytes, int outBytes)
 {
-    if (state_->serial && !SetupComm(state_->handle, DWORD(inBytes), DWORD(outBytes)))
+    if (state_->serial && !state_->driver->setupComm(state_->handle, DWORD(inBytes), DWORD(outBytes)))
         state_->failLast(DeviceStep::Configure);
 }
 
@@ -222,17 +378,17 @@ void PortFile::configureLine(const LineSettings& settings)
                          translate("PortError", "it is not a serial port, so no speed or handshake can be set"));
     DCB current{};
     current.DCBlength = sizeof current;
-    if (!GetCommState(state.handle, &current))
+    if (!state.driver->getState(state.handle, current))
         state.failLast(DeviceStep::Configure);
     DCB wanted = lineDcb(current, settings);
-    if (!SetCommState(state.handle, &wanted))
+    if (!state.driver->setState(state.handle, wanted))
         throwPortProblem(DeviceStep::Configure, state.place, FailureKind::SettingRefused,
                          systemReason(GetLastError()), refusedHint);
 
     // The port is asked what it really runs at.
     DCB actual{};
     actual.DCBlength = sizeof actual;
-    if (!GetCommState(state.handle, &actual))
+    if (!state.driver->getState(state.handle, actual))
         state.failLast(DeviceStep::Configure);
     std::string differs;
     const auto check = [&](bool same, const std::string& what) {
@@ -261,13 +417,7 @@ void PortFile::configureLine(const LineSettings& settings)
 
 void PortFile::writeAll(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const DWORD size = DWORD(std::min(bytes.size(), kWriteChunk));
-        const DWORD count = state_->writeSome(bytes.data(), size);
-        if (count == 0)
-            state_->fail(DeviceStep::Write, kStalledError);
-        bytes.remove_prefix(count);
-    }
+    state_->writeAll(bytes);
 }
 
 // A serial port's output queue is watched until it is empty; it must shrink
@@ -278,13 +428,11 @@ void PortFile::drain()
     State& state = *state_;
     if (!state.serial)
         return;
-    using Clock = std::chrono::steady_clock;
     DWORD lastQueued = MAXDWORD;
     auto deadline = Clock::now() + state.stallLimit;
     for (;;) {
-        DWORD errors = 0;
         COMSTAT status{};
-        if (!ClearCommError(state.handle, &errors, &status))
+        if (!state.driver->clearError(state.handle, status))
             state.failLast(DeviceStep::Drain);
         if (status.cbOutQue == 0)
             return;
@@ -294,27 +442,27 @@ void PortFile::drain()
         } else if (Clock::now() >= deadline) {
             state.fail(DeviceStep::Drain, kStalledError);
         }
-        Sleep(kDrainPollMilliseconds);
+        Sleep(kPollMilliseconds);
     }
 }
 
 void PortFile::discardQueuedOutput()
 {
-    if (state_->serial && !PurgeComm(state_->handle, PURGE_TXCLEAR))
+    if (state_->serial && !state_->driver->purge(state_->handle, PURGE_TXCLEAR))
         state_->failLast(DeviceStep::Configure);
 }
 
 void PortFile::discardQueuedInput()
 {
-    if (state_->serial && !PurgeComm(state_->handle, PURGE_RXCLEAR))
+    if (state_->serial && !state_->driver->purge(state_->handle, PURGE_RXCLEAR))
         state_->failLast(DeviceStep::Configure);
 }
 
 void PortFile::close()
 {
     drain();
-    if (!state_->release())
-        state_->failLast(DeviceStep::Drain);
+    if (const DWORD error = state_->release())
+        state_->fail(DeviceStep::Drain, error);
 }
 
 const std::string& PortFile::deviceName() const

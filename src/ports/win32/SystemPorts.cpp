@@ -1,5 +1,6 @@
 #include "SystemPorts.h"
 
+#include "DosNameSpace.h"
 #include "WideText.h"
 
 #include <algorithm>
@@ -55,9 +56,7 @@ std::vector<std::string> serialPortNames()
 
 std::string dosDeviceTarget(std::string_view name)
 {
-    char target[1024];
     // The first of the name's targets is the one in use.
-    if (QueryDosDeviceA(std::string(name).c_str(), target, sizeof target) == 0)
-        return {};
-    return target;
+    const std::vector<std::string> targets = systemDosNameSpace().targets(name);
+    return targets.empty() ? std::string() : targets.front();
 }

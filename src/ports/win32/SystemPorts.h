@@ -6,7 +6,7 @@
 //   serialPortNames()        the COM port names from that list, in the
 //                            order of their numbers: {"COM1", "COM3"}
 //   dosDeviceTarget("COM5")  what a DOS device name stands for, such as
-//                            "\Device\Serial0" (QueryDosDeviceA); empty for
+//                            "\Device\Serial0" (QueryDosDeviceW); empty for
 //                            a name that is not defined
 #pragma once
 
