@@ -7,6 +7,7 @@
 #include "PortFile.h"
 
 #include "DosDevices.h"
+#include "PortChoices.h"
 #include "PortError.h"
 #include "PortNames.h"
 #include "SystemPorts.h"
@@ -97,6 +98,8 @@ struct PortFile::State {
     ULONGLONG position = 0;
     bool timeoutsChanged = false;
     COMMTIMEOUTS previousTimeouts{};
+    // A printer queue or network printer the operator connected the name to.
+    std::unique_ptr<RoutedPort> routed;
 
     ~State()
     {
@@ -180,10 +183,15 @@ PortFile PortFile::open(const DosDevices&, std::string_view deviceName, Access a
                         std::chrono::milliseconds stallLimit)
 {
     auto state = std::make_unique<State>();
-    state->place = {std::string(deviceName), hostPathOf(deviceName)};
+    ChosenRoute route = chosenRoute(deviceName, stallLimit);
+    state->place = {std::string(deviceName), route.hostPath.empty() ? hostPathOf(deviceName) : route.hostPath};
     state->stallLimit = stallLimit;
+    state->routed = std::move(route.routed);
+    if (state->routed)
+        return PortFile(std::move(state));
+    const std::string path = route.openPath.empty() ? state->place.deviceName : route.openPath;
     const DWORD rights = GENERIC_WRITE | (access == Access::ReadWrite ? GENERIC_READ : 0);
-    state->handle = CreateFileA(state->place.deviceName.c_str(), rights, 0 /* no sharing */, nullptr, OPEN_EXISTING,
+    state->handle = CreateFileA(path.c_str(), rights, 0 /* no sharing */, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_OVERLAPPED, nullptr);
     if (state->handle == INVALID_HANDLE_VALUE)
         state->failLast(DeviceStep::Open);
@@ -215,6 +223,9 @@ void PortFile::setBufferSizes(int inBytes, int outBytes)
 void PortFile::configureLine(const LineSettings& settings)
 {
     State& state = *state_;
+    // A printer queue or network printer has no line settings: its bytes go out as they are.
+    if (state.routed)
+        return;
     const std::string refusedHint = translate("MSComm", "The serial port or its driver does not support these "
                                                         "settings; choose another speed or handshake.");
     if (!state.serial)
@@ -261,6 +272,8 @@ void PortFile::configureLine(const LineSettings& settings)
 
 void PortFile::writeAll(std::string_view bytes)
 {
+    if (state_->routed)
+        return state_->routed->write(bytes);
     while (!bytes.empty()) {
         const DWORD size = DWORD(std::min(bytes.size(), kWriteChunk));
         const DWORD count = state_->writeSome(bytes.data(), size);
@@ -312,6 +325,10 @@ void PortFile::discardQueuedInput()
 
 void PortFile::close()
 {
+    if (state_->routed) {
+        state_->routed->finish();
+        state_->routed.reset();
+    }
     drain();
     if (!state_->release())
         state_->failLast(DeviceStep::Drain);
