@@ -132,8 +132,9 @@ TEST_F(PortChoices, Com1ConnectedToCom7)
     PseudoTerminal com7;
     makeRaw(com7.slave());
     standIn("com7", com7.slavePath());
-    addWinePort("COM7", fs::path(std::getenv("WINEPREFIX")) / "ports" / "com7");
     choose("COM1", "COM7");
+    // Last: the Wine server starts again, and the programs start after it.
+    addWinePort("COM7", fs::path(std::getenv("WINEPREFIX")) / "ports" / "com7");
     {
         WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
         ASSERT_TRUE(tester.showsWindow());
