@@ -22,10 +22,11 @@ class PortChoices : public WineTest {
 protected:
     void TearDown() override
     {
-        runCommand(underWine({"reg", "delete", kChoicesKey, "/f"}), {}, 60s);
+        runCommand(underWine({"reg", "delete", kChoicesKey, "/f"}), {{"DISPLAY", desktop().display()}}, 60s);
         if (!winePorts_.empty()) {
             for (const std::string& name : winePorts_)
-                runCommand(underWine({"reg", "delete", "HKLM\\Software\\Wine\\Ports", "/v", name, "/f"}), {}, 60s);
+                runCommand(underWine({"reg", "delete", "HKLM\\Software\\Wine\\Ports", "/v", name, "/f"}),
+                           {{"DISPLAY", desktop().display()}}, 60s);
             restartWineServer();
         }
         WineTest::TearDown();
@@ -35,13 +36,13 @@ protected:
     void choose(const std::string& name, const std::string& choice)
     {
         ASSERT_TRUE(runCommand(underWine({"reg", "add", kChoicesKey, "/v", name, "/t", "REG_SZ", "/d", choice, "/f"}),
-                               {}, 60s)
+                               {{"DISPLAY", desktop().display()}}, 60s)
                         .succeeded());
     }
 
     std::string stored(const std::string& name)
     {
-        return runCommand(underWine({"reg", "query", kChoicesKey, "/v", name}), {}, 60s).out;
+        return runCommand(underWine({"reg", "query", kChoicesKey, "/v", name}), {{"DISPLAY", desktop().display()}}, 60s).out;
     }
 
     // A serial port of the prefix beyond COM1-COM4, at target.
@@ -49,7 +50,7 @@ protected:
     {
         ASSERT_TRUE(runCommand(underWine({"reg", "add", "HKLM\\Software\\Wine\\Ports", "/v", name, "/t", "REG_SZ",
                                           "/d", target.string(), "/f"}),
-                               {}, 60s)
+                               {{"DISPLAY", desktop().display()}}, 60s)
                         .succeeded());
         winePorts_.push_back(name);
         restartWineServer();
