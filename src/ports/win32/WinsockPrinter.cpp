@@ -1,5 +1,6 @@
 // Winsock before windows.h, which the port headers bring in.
 #include <winsock2.h>
+#include <mstcpip.h>
 #include <ws2tcpip.h>
 
 #include "WinsockPrinter.h"
@@ -10,6 +11,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -118,7 +120,44 @@ SOCKET connectWithin(const ADDRINFOW& address, Clock::time_point deadline, int& 
     return s;
 }
 
+// What the connection still holds for the printer, where Windows tells
+// (SIO_TCP_INFO, Windows 10 1703 and later). A printer that reads slowly
+// acknowledges bytes only in steps as large as the room it advertises, so
+// any sign of it taking bytes counts: more bytes sent, fewer unacknowledged,
+// or more room in its window.
+struct Backlog {
+    ULONG64 sent = 0;
+    ULONG unacknowledged = 0;
+    ULONG window = 0;
+};
+
+std::optional<Backlog> backlogOf(SOCKET s)
+{
+    DWORD version = 0;
+    TCP_INFO_v0 info{};
+    DWORD returned = 0;
+    if (WSAIoctl(s, SIO_TCP_INFO, &version, sizeof version, &info, sizeof info, &returned, nullptr, nullptr) != 0
+        || returned < sizeof info)
+        return std::nullopt;
+    return Backlog{info.BytesOut, info.BytesInFlight, info.SndWnd};
+}
+
 } // namespace
+
+// Whether the printer took bytes since the last look; the first look only sets the mark.
+bool WinsockPrinter::printerTookBytes()
+{
+    const auto now = backlogOf(socket_);
+    if (!now)
+        return false;
+    const bool took = hasBacklog_
+        && (now->sent > lastBacklog_[0] || now->unacknowledged < lastBacklog_[1] || now->window > lastBacklog_[2]);
+    lastBacklog_[0] = now->sent;
+    lastBacklog_[1] = now->unacknowledged;
+    lastBacklog_[2] = now->window;
+    hasBacklog_ = true;
+    return took;
+}
 
 WinsockPrinter::WinsockPrinter(const PortPlace& place, const std::string& link, std::chrono::milliseconds stallLimit)
     : place_(place), stallLimit_(stallLimit), socket_(INVALID_SOCKET)
@@ -203,7 +242,9 @@ void WinsockPrinter::write(std::string_view bytes)
         const int error = WSAGetLastError();
         if (error != WSAEWOULDBLOCK)
             fail(DeviceStep::Write, error);
-        if (Clock::now() >= deadline)
+        if (printerTookBytes())
+            deadline = Clock::now() + stallLimit_;
+        else if (Clock::now() >= deadline)
             fail(DeviceStep::Write, int(kStalledError));
         checkPrinterListens(DeviceStep::Write);
         fd_set writable;
@@ -220,7 +261,7 @@ void WinsockPrinter::finish()
 {
     if (shutdown(socket_, SD_SEND) != 0)
         fail(DeviceStep::Drain, WSAGetLastError());
-    const auto deadline = Clock::now() + stallLimit_;
+    auto deadline = Clock::now() + stallLimit_;
     char discard[512];
     for (;;) {
         fd_set readable;
@@ -236,6 +277,8 @@ void WinsockPrinter::finish()
                 break;
             if (got < 0 && WSAGetLastError() != WSAEWOULDBLOCK)
                 fail(DeviceStep::Drain, WSAGetLastError());
+        } else if (printerTookBytes()) {
+            deadline = Clock::now() + stallLimit_;
         } else if (Clock::now() >= deadline) {
             fail(DeviceStep::Drain, int(kStalledError));
         }
