@@ -1,6 +1,5 @@
 // Winsock before windows.h, which the port headers bring in.
 #include <winsock2.h>
-#include <mstcpip.h>
 #include <ws2tcpip.h>
 
 #include "WinsockPrinter.h"
@@ -125,6 +124,32 @@ SOCKET connectWithin(const ADDRINFOW& address, Clock::time_point deadline, int& 
 // acknowledges bytes only in steps as large as the room it advertises, so
 // any sign of it taking bytes counts: more bytes sent, fewer unacknowledged,
 // or more room in its window.
+// SIO_TCP_INFO and its answer, as Windows 10 1703 and later define them; the
+// headers show them only to programs built for Windows 10 alone, and an
+// older Windows refuses the request.
+constexpr DWORD kSioTcpInfo = _WSAIORW(IOC_VENDOR, 39);
+struct TcpInfoV0 {
+    int State;
+    ULONG Mss;
+    ULONG64 ConnectionTimeMs;
+    BOOLEAN TimestampsEnabled;
+    ULONG RttUs;
+    ULONG MinRttUs;
+    ULONG BytesInFlight;
+    ULONG Cwnd;
+    ULONG SndWnd;
+    ULONG RcvWnd;
+    ULONG RcvBuf;
+    ULONG64 BytesOut;
+    ULONG64 BytesIn;
+    ULONG BytesReordered;
+    ULONG BytesRetrans;
+    ULONG FastRetrans;
+    ULONG DupAcksIn;
+    ULONG TimeoutEpisodes;
+    UCHAR SynRetrans;
+};
+
 struct Backlog {
     ULONG64 sent = 0;
     ULONG unacknowledged = 0;
@@ -134,9 +159,9 @@ struct Backlog {
 std::optional<Backlog> backlogOf(SOCKET s)
 {
     DWORD version = 0;
-    TCP_INFO_v0 info{};
+    TcpInfoV0 info{};
     DWORD returned = 0;
-    if (WSAIoctl(s, SIO_TCP_INFO, &version, sizeof version, &info, sizeof info, &returned, nullptr, nullptr) != 0
+    if (WSAIoctl(s, kSioTcpInfo, &version, sizeof version, &info, sizeof info, &returned, nullptr, nullptr) != 0
         || returned < sizeof info)
         return std::nullopt;
     return Backlog{info.BytesOut, info.BytesInFlight, info.SndWnd};
