@@ -191,7 +191,7 @@ TEST(PrinterQueueJob, AFailureBeforeTheEndAndAJobLeftUnfinishedAreCancelled)
 TEST(PrinterQueueJob, AQueueThatIsNotThereSaysSoAndHowToChooseAnother)
 {
     FakeSpooler spooler;
-    spooler.openError = 1801;
+    spooler.openError = kNoSuchQueue;
     TestClock time;
     const Failure failure = caughtFailure([&] { PrinterQueueJob(spooler, {"LPT2", "收据"}, 10s, time.clock()); });
     EXPECT_EQ(failure.kind(), FailureKind::NotFound);

@@ -156,7 +156,7 @@ TEST(WindowsPortDirectionsTest, OffersNoConnectionsWithoutAStore)
 // The user's connections and installed printers of a made-up computer.
 class FakeChoices : public PortChoiceStore {
 public:
-    std::map<std::string, std::string> values;
+    mutable std::map<std::string, std::string> values;  // kept by a const guide, as the registry is
     std::vector<PrinterQueueEntry> installed;
 
     std::string choice(const std::string& name) const override
@@ -166,11 +166,10 @@ public:
     }
     void choose(const std::string& name, const std::string& choice) const override
     {
-        auto& all = const_cast<std::map<std::string, std::string>&>(values);
         if (choice.empty())
-            all.erase(name);
+            values.erase(name);
         else
-            all[name] = choice;
+            values[name] = choice;
     }
     std::vector<PrinterQueueEntry> printers() const override { return installed; }
 };

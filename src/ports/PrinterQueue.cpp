@@ -147,7 +147,7 @@ void PrinterQueueJob::fail(DeviceStep step, unsigned long error)
         spooler_.cancel(jobId_);
         finished_ = true;
     }
-    const bool missing = step == DeviceStep::Open && !started_ && (error == 1801 /* ERROR_INVALID_PRINTER_NAME */);
+    const bool missing = step == DeviceStep::Open && !started_ && error == kNoSuchQueue;
     std::string text = withArgs(failedStepPattern(step), {place_.portLabel, destination(place_.queue)})
         + withArgs(translate("DeviceError", "%1."), {spooler_.reason(error)});
     if (missing)

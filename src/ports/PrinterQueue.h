@@ -57,6 +57,8 @@ public:
 // The error a driver gives for a datatype it does not take (Windows'
 // ERROR_INVALID_DATATYPE).
 inline constexpr unsigned long kDatatypeRefused = 1804;
+// The error for a queue the system does not have (ERROR_INVALID_PRINTER_NAME).
+inline constexpr unsigned long kNoSuchQueue = 1801;
 
 // Where the job goes, as a failure text names it: the port as the window
 // names it and the queue's name.

@@ -237,7 +237,9 @@ void WindowsPortDirections::connect(PortList list, const std::string& text, cons
     const PortChoice choice = parsePortChoice(target);
     if (!target.empty() && choice.kind == ChoiceKind::Unknown)
         return;
-    choices_->choose(portName(*deviceName), target.empty() ? std::string() : choice.kind == ChoiceKind::SerialPort ? choice.value : target);
+    // A serial port is kept as Windows spells it: "COM7".
+    const std::string kept = choice.kind == ChoiceKind::SerialPort ? choice.value : target;
+    choices_->choose(portName(*deviceName), kept);
 }
 
 std::string WindowsPortDirections::networkPrinterTarget(const std::string& host, const std::string& port) const
