@@ -58,4 +58,23 @@ TEST_F(PrinterQueues, DrawerAndPrintTestsReachTheQueueByteForByte)
     EXPECT_TRUE(tester.exitsWith(0)) << tester.errorOutput();
 }
 
+// A name connected to a printer that is no longer installed: the failure
+// box names the port, the queue and how to connect another, then status 1.
+TEST_F(PrinterQueues, AQueueThatIsGoneIsAFailure)
+{
+    choose("LPT1", "printer:Gone-80");
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
+    ASSERT_TRUE(tester.showsWindow());
+    tester.click("Option2");
+    tester.typeInto("LPort", "LPT1");
+    tester.click("Command1");
+    const auto box = tester.waitForWindow("px9tester9x", 30s);
+    ASSERT_TRUE(box) << tester.errorOutput();
+    EXPECT_NE(tester.errorOutput().find("Could not open LPT1 (printer Gone-80): "), std::string::npos)
+        << tester.errorOutput();
+    EXPECT_NE(tester.errorOutput().find("no printer named Gone-80"), std::string::npos) << tester.errorOutput();
+    desktop().press(*box, {"Return"});
+    EXPECT_TRUE(tester.exitsWith(1));
+}
+
 } // namespace
