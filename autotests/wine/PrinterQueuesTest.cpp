@@ -58,6 +58,37 @@ TEST_F(PrinterQueues, DrawerAndPrintTestsReachTheQueueByteForByte)
     EXPECT_TRUE(tester.exitsWith(0)) << tester.errorOutput();
 }
 
+// The port menu lists the installed printers (here the print server's, which
+// Wine installs): Connect LPT1 to > Printer > POS-80 keeps "printer:POS-80",
+// and the drawer test then reaches that queue.
+TEST_F(PrinterQueues, PrinterChosenFromTheMenu)
+{
+    PrintServer server;
+    server.addQueue("POS-80");
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch(), server.environment());
+    ASSERT_TRUE(tester.showsWindow());
+    tester.click("Option2");
+    tester.typeInto("LPort", "LPT1");
+    tester.rightClick("LPort");
+    std::this_thread::sleep_for(500ms);
+    // Connect LPT1 to > Printer > its first printer.
+    desktop().pressHere({"Down", "Right", "Right", "Return"});
+    std::string stored;
+    for (int i = 0; i < 50 && stored.find("printer:POS-80") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(200ms);
+        stored = runCommand(underWine({"reg", "query", kChoicesKey, "/v", "LPT1"}),
+                            {{"DISPLAY", desktop().display()}}, 60s)
+                     .out;
+    }
+    EXPECT_NE(stored.find("printer:POS-80"), std::string::npos) << stored;
+    tester.click("Command1");
+    const auto drawer = server.nextJob("POS-80", 30s);
+    ASSERT_TRUE(drawer) << tester.errorOutput() << server.log();
+    EXPECT_EQ(hexBytes(*drawer), hexBytes(drawerStream()));
+    tester.click("Command5");
+    EXPECT_TRUE(tester.exitsWith(0)) << tester.errorOutput();
+}
+
 // A name connected to a printer that is no longer installed: the failure
 // box names the port, the queue and how to connect another, then status 1.
 TEST_F(PrinterQueues, AQueueThatIsGoneIsAFailure)
