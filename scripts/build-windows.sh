@@ -23,7 +23,7 @@ fi
 cmake --build "$build" "$@"
 
 # Each program may import only from DLLs that every Windows has.
-system_dlls='^(kernel32|user32|gdi32|comctl32|comdlg32|advapi32|shell32|shlwapi|ole32|oleaut32|gdiplus|msvcrt|setupapi|version|ws2_32|api-ms-win-[a-z0-9-]+)\.dll$'
+system_dlls='^((kernel32|user32|gdi32|comctl32|comdlg32|advapi32|shell32|shlwapi|ole32|oleaut32|gdiplus|msvcrt|setupapi|version|ws2_32|api-ms-win-[a-z0-9-]+)\.dll|winspool\.drv)$'
 for program in px9tester9x px9tester; do
   exe=$build/bin/$program.exe
   imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')

@@ -630,6 +630,21 @@
     </message>
 </context>
 <context>
+    <name>PortChoices</name>
+    <message>
+        <source>Could not keep what %1 is connected to: %2.</source>
+        <translation>无法保存 %1 的连接：%2。</translation>
+    </message>
+    <message>
+        <source>what the name is connected to is not understood</source>
+        <translation>无法识别该名称所连接的目标</translation>
+    </message>
+    <message>
+        <source>Connect the name again from the window (right-click the port list).</source>
+        <translation>请在窗口中重新连接该名称（右键单击端口列表）。</translation>
+    </message>
+</context>
+<context>
     <name>PortDirections</name>
     <message>
         <source>not a port name: the tests send nothing</source>
@@ -745,12 +760,48 @@
         <translation>其他设备...</translation>
     </message>
     <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>(no printer installed)</source>
+        <translation>（未安装打印机）</translation>
+    </message>
+    <message>
         <source>Printer</source>
         <translation>打印机</translation>
     </message>
     <message>
         <source>(no printer queue found)</source>
         <translation>(未找到打印队列)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>撤消(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>剪切(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>复制(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>粘贴(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>删除(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>全选(&amp;A)</translation>
     </message>
 </context>
 <context>
@@ -886,6 +937,54 @@
         <source>the print server refused the job for %1: %2</source>
         <translation>打印服务器拒绝了发往 %1 的作业：%2</translation>
     </message>
+    <message>
+        <source>the queue is paused</source>
+        <translation>打印队列已暂停</translation>
+    </message>
+    <message>
+        <source>Resume the printer in Settings &gt; Printers (or Devices and Printers) and try again.</source>
+        <translation>请在“设置 &gt; 打印机”（或“设备和打印机”）中恢复该打印机，然后重试。</translation>
+    </message>
+    <message>
+        <source>the printer is offline</source>
+        <translation>打印机处于脱机状态</translation>
+    </message>
+    <message>
+        <source>the printer is out of paper</source>
+        <translation>打印机缺纸</translation>
+    </message>
+    <message>
+        <source>the printer is waiting for the operator</source>
+        <translation>打印机正在等待操作员处理</translation>
+    </message>
+    <message>
+        <source>Look at the printer (cover, paper, a message on its panel) and try again.</source>
+        <translation>请检查打印机（机盖、纸张、面板上的提示），然后重试。</translation>
+    </message>
+    <message>
+        <source>the queue reports an error for the job</source>
+        <translation>打印队列报告该作业出错</translation>
+    </message>
+    <message>
+        <source>Open the printer&apos;s queue to see what is wrong, then try again.</source>
+        <translation>请打开该打印机的队列查看问题所在，然后重试。</translation>
+    </message>
+    <message>
+        <source>printer %1</source>
+        <translation>打印机 %1</translation>
+    </message>
+    <message>
+        <source>the queue did not pass the job on to the printer within %1 seconds; it was cancelled. Check that the printer is switched on and has paper.</source>
+        <translation>打印队列在 %1 秒内未将作业交给打印机，作业已取消。请检查打印机是否已开机、是否有纸。</translation>
+    </message>
+    <message>
+        <source>%1 (queue %2); the job was cancelled.</source>
+        <translation>%1（队列 %2），作业已取消。</translation>
+    </message>
+    <message>
+        <source>This computer has no printer named %1 now: connect %2 to one of its printers from the window (right-click the port list).</source>
+        <translation>本计算机现在没有名为 %1 的打印机：请在窗口中将 %2 连接到已安装的打印机（右键单击端口列表）。</translation>
+    </message>
 </context>
 <context>
     <name>RepeatCount</name>
@@ -982,6 +1081,22 @@
     <message>
         <source>Device Manager gives a port another number: Ports (COM &amp; LPT), the port&apos;s Properties, Port Settings, Advanced, COM Port Number (one of COM1 to COM4).</source>
         <translation>可在设备管理器中更改端口号：端口 (COM 和 LPT)，端口的属性，端口设置，高级，COM 端口号（选择 COM1 至 COM4 之一）。</translation>
+    </message>
+    <message>
+        <source>Right-click the port list to connect %1 to a serial port, an installed printer or a network printer.</source>
+        <translation>右键单击端口列表，可将 %1 连接到串口、已安装的打印机或网络打印机。</translation>
+    </message>
+    <message>
+        <source>this computer has no %1 now</source>
+        <translation>本计算机现在没有 %1</translation>
+    </message>
+    <message>
+        <source>no printer of this name is installed now</source>
+        <translation>现在未安装此名称的打印机</translation>
+    </message>
+    <message>
+        <source>not understood; connect the name again (right-click the port list)</source>
+        <translation>无法识别；请重新连接该名称（右键单击端口列表）</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 // The Windows build's port tooltips, worked out from made-up computers: what
 // their DOS device namespace, SERIALCOMM list and Ports class hold.
+#include "Failure.h"
 #include "TestRows.h"
 #include "WindowsPortDirections.h"
 
@@ -142,14 +143,124 @@ INSTANTIATE_TEST_SUITE_P(
                    "not a port name: the tests send nothing"}),
     px9test::rowName);
 
-// Windows numbers its ports in Device Manager; the window offers no
-// connections of its own.
-TEST(WindowsPortDirectionsTest, OffersNoConnections)
+// Without a place to keep connections the window offers none: the port's
+// number is given in Device Manager.
+TEST(WindowsPortDirectionsTest, OffersNoConnectionsWithoutAStore)
 {
     const FakeInventory tower(kTower);
     const WindowsPortDirections guide(0, tower);
     EXPECT_EQ(guide.connectMenu(PortList::Serial, "COM1").title, "");
     EXPECT_TRUE(guide.connectMenu(PortList::Parallel, "LPT1").devices.empty());
+}
+
+// The user's connections and installed printers of a made-up computer.
+class FakeChoices : public PortChoiceStore {
+public:
+    mutable std::map<std::string, std::string> values;  // kept by a const guide, as the registry is
+    std::vector<PrinterQueueEntry> installed;
+
+    std::string choice(const std::string& name) const override
+    {
+        const auto found = values.find(name);
+        return found == values.end() ? std::string() : found->second;
+    }
+    void choose(const std::string& name, const std::string& choice) const override
+    {
+        if (choice.empty())
+            values.erase(name);
+        else
+            values[name] = choice;
+    }
+    std::vector<PrinterQueueEntry> printers() const override { return installed; }
+};
+
+const std::vector<PrinterQueueEntry> kPrinters{{"POS-80", "USB001"}, {"收据打印机", "CUPS:收据打印机"},
+                                               {"\\TILL\receipt", "\\TILL\receipt"}};
+
+std::vector<std::pair<std::string, std::string>> entries(const ConnectMenu& menu)
+{
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const ConnectChoice& choice : menu.devices)
+        all.emplace_back(choice.label, choice.target);
+    return all;
+}
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+TEST(WindowsPortDirectionsTest, MenuListsEverySerialPortAndEveryPrinter)
+{
+    const FakeInventory laptop(kLaptop);
+    FakeChoices choices;
+    choices.installed = kPrinters;
+    const WindowsPortDirections guide(0, laptop, &choices);
+    const ConnectMenu serial = guide.connectMenu(PortList::Serial, "COM1");
+    EXPECT_EQ(serial.title, "Connect COM1 to");
+    EXPECT_EQ(serial.defaultTarget, "");
+    EXPECT_EQ(entries(serial), (Entries{{"COM3 (USB-SERIAL CH340)", "COM3"},
+                                        {"COM4", "COM4"},
+                                        {"COM7 (USB Serial Port)", "COM7"},
+                                        {"COM10 (Prolific USB-to-Serial Comm Port)", "COM10"},
+                                        {"POS-80 (USB001)", "printer:POS-80"},
+                                        {"收据打印机 (CUPS:收据打印机)", "printer:收据打印机"},
+                                        {"\\TILL\receipt (\\TILL\receipt)", "printer:\\TILL\receipt"}}));
+    // LPT names: the printers only.
+    EXPECT_EQ(entries(guide.connectMenu(PortList::Parallel, "LPT2")).size(), 3u);
+    EXPECT_EQ(guide.connectMenu(PortList::Parallel, "LPT3").title, "");
+    // px9tester's COM1-COM4 stay on its aliases: no serial connections.
+    const WindowsPortDirections series(4, laptop, &choices);
+    EXPECT_EQ(series.connectMenu(PortList::Serial, "COM1").title, "");
+    EXPECT_EQ(series.connectMenu(PortList::Parallel, "LPT1").title, "Connect LPT1 to");
+}
+
+TEST(WindowsPortDirectionsTest, ConnectionsAreKeptByNameAndTheTooltipSaysWhereTheyLead)
+{
+    const FakeInventory laptop(kLaptop);
+    FakeChoices choices;
+    choices.installed = kPrinters;
+    const WindowsPortDirections guide(0, laptop, &choices);
+    guide.connect(PortList::Serial, "COM1", "COM7");
+    guide.connect(PortList::Parallel, "LPT1", "printer:POS-80");
+    guide.connect(PortList::Parallel, "LPT2", guide.networkPrinterTarget("192.168.1.50", "9100"));
+    guide.connect(PortList::Serial, "COM2", "printer:收据打印机");
+    guide.connect(PortList::Serial, "COM3", "/dev/ttyS0");  // not a Windows destination: not kept
+    EXPECT_EQ(choices.values, (std::map<std::string, std::string>{{"COM1", "COM7"},
+                                                                  {"COM2", "printer:收据打印机"},
+                                                                  {"LPT1", "printer:POS-80"},
+                                                                  {"LPT2", "socket://192.168.1.50:9100"}}));
+    EXPECT_EQ(guide.describe(PortList::Serial, "COM1"), "COM1 → COM7 (USB Serial Port)");
+    EXPECT_EQ(guide.describe(PortList::Serial, "COM2"), "COM2 → printer 收据打印机 (CUPS:收据打印机)");
+    EXPECT_EQ(guide.describe(PortList::Parallel, "LPT1"), "LPT1 → printer POS-80 (USB001)");
+    EXPECT_EQ(guide.describe(PortList::Parallel, "LPT2"), "LPT2 → 192.168.1.50:9100");
+
+    // What has gone since: the port or the printer.
+    choices.values["COM4"] = "COM12";
+    EXPECT_EQ(guide.describe(PortList::Serial, "COM4"), "COM4 → COM12: this computer has no COM12 now");
+    choices.installed.clear();
+    EXPECT_EQ(guide.describe(PortList::Parallel, "LPT1"),
+              "LPT1 → printer POS-80: no printer of this name is installed now");
+
+    // Default device: the name leads where Windows names it again.
+    guide.connect(PortList::Serial, "COM1", "");
+    EXPECT_EQ(choices.values.count("COM1"), 0u);
+    EXPECT_EQ(guide.describe(PortList::Serial, "COM1"),
+              "COM1: this computer has no COM1; it has COM3 (USB-SERIAL CH340), COM4, COM7 (USB Serial Port), COM10 "
+              "(Prolific USB-to-Serial Comm Port)\nRight-click the port list to connect COM1 to a serial port, an "
+              "installed printer or a network printer.");
+    // px9tester's COM1 ignores what px9tester9x's COM1 is connected to.
+    choices.values["COM1"] = "COM7";
+    const WindowsPortDirections series(4, laptop, &choices);
+    EXPECT_EQ(series.describe(PortList::Serial, "COM1").find("COM7"), std::string::npos);
+}
+
+TEST(WindowsPortDirectionsTest, NetworkPrinterTakesTheSameChecksAsOnLinux)
+{
+    const FakeInventory bare(kBare);
+    FakeChoices choices;
+    const WindowsPortDirections guide(0, bare, &choices);
+    EXPECT_EQ(guide.networkPrinterTarget("fe80::1", "9100"), "socket://[fe80::1]:9100");
+    for (const auto& [host, port] : {std::pair("printer one", "9100"), std::pair("192.168.1.50", "70000"),
+                                     std::pair("", "9100"), std::pair("host", "91x")})
+        EXPECT_THROW(guide.networkPrinterTarget(host, port), Failure) << host << ":" << port;
 }
 
 } // namespace

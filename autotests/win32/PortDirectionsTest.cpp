@@ -33,7 +33,11 @@ TEST_P(DirectionsOnThisComputer, Describe)
     const PortDirections directions(PrinterPorts{DosDevices::forCurrentUser(), row.serialOffset});
     const std::string says = directions.describe(row.list, row.text);
     EXPECT_EQ(says.substr(0, says.find('\n')), row.says);
-    EXPECT_TRUE(directions.connectMenu(row.list, row.text).title.empty());
+    // px9tester9x's COM names and both programs' LPT names can be connected;
+    // px9tester's COM names stay on its aliases.
+    const bool connectable = row.says.find("not a port name") == std::string::npos
+        && !(row.list == PortList::Serial && row.serialOffset != 0);
+    EXPECT_EQ(directions.connectMenu(row.list, row.text).title, connectable ? "Connect " + row.text + " to" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

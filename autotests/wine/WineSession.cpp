@@ -242,6 +242,12 @@ void WindowsProgram::click(const std::string& control)
     desktop_.click(window_, x, y);
 }
 
+void WindowsProgram::rightClick(const std::string& control)
+{
+    const auto [x, y] = centreOf(control);
+    desktop_.click(window_, x, y, 3);
+}
+
 // As the operator does it: click into the list's text, select all of it
 // (End, then Shift+Home, which every edit field takes), type.
 void WindowsProgram::typeInto(const std::string& control, const std::string& text)

@@ -110,6 +110,7 @@ public:
     void assumeDpi(int dpi) { dpi_ = dpi; }
 
     void click(const std::string& control);
+    void rightClick(const std::string& control);
     void typeInto(const std::string& control, const std::string& text);
     void press(const std::vector<std::string>& keys);
     void type(const std::string& text);

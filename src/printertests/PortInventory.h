@@ -30,3 +30,21 @@ public:
     virtual std::vector<SerialCommEntry> serialPorts() const = 0;
     virtual std::vector<PortFriendlyName> friendlyNames() const = 0;
 };
+
+// An installed printer of the system and the port it prints through.
+struct PrinterQueueEntry {
+    std::string name;  // "POS-80"
+    std::string port;  // "USB001", "IP_192.168.1.50", "CUPS:POS-80"
+};
+
+// What the operator connected a port name to, kept per user (on Windows in
+// the registry): "COM7", "printer:POS-80", "socket://host:9100"; empty for none.
+class PortChoiceStore {
+public:
+    virtual ~PortChoiceStore() = default;
+    virtual std::string choice(const std::string& name) const = 0;
+    // An empty choice goes back to the name's own port. A Failure says why not.
+    virtual void choose(const std::string& name, const std::string& choice) const = 0;
+    // The installed printers, local and connections.
+    virtual std::vector<PrinterQueueEntry> printers() const = 0;
+};

@@ -1,6 +1,8 @@
 #include "WindowsPortDirections.h"
 
 #include "ListTarget.h"
+#include "NetworkAddress.h"
+#include "PortChoice.h"
 #include "PortNames.h"
 #include "RouteText.h"
 #include "Translation.h"
@@ -50,8 +52,9 @@ std::string friendlyNameOf(const std::vector<PortFriendlyName>& names, const std
 
 } // namespace
 
-WindowsPortDirections::WindowsPortDirections(int serialOffset, const PortInventory& inventory)
-    : serialOffset_(serialOffset), inventory_(inventory)
+WindowsPortDirections::WindowsPortDirections(int serialOffset, const PortInventory& inventory,
+                                             const PortChoiceStore* choices)
+    : serialOffset_(serialOffset), inventory_(inventory), choices_(choices)
 {
 }
 
@@ -64,6 +67,9 @@ std::string WindowsPortDirections::describe(PortList list, const std::string& te
     std::string route = text;
     if (hasAliasStep(list))
         route += std::string(kRouteArrow) + name;
+    if (canConnect(list))
+        if (const std::string stored = choices_->choice(name); !stored.empty())
+            return describeChoice(route, stored);
     const auto devicePath = inventory_.dosDeviceTarget(name);
     std::string description = devicePath ? describeDevice(list, route, name, *devicePath)
                                          : describeMissing(list, route, name);
@@ -144,7 +150,13 @@ std::string WindowsPortDirections::describeMissing(PortList list, const std::str
         text = withArgs(translate("WindowsPortDirections", "%1: this computer has no %2; it has %3"),
                         {route, name, ports});
     }
-    if (list == PortList::Parallel)
+    if (canConnect(list))
+        text += "\n"
+            + withArgs(translate("WindowsPortDirections",
+                                 "Right-click the port list to connect %1 to a serial port, an installed printer "
+                                 "or a network printer."),
+                       {name});
+    else if (list == PortList::Parallel)
         text += "\n"
             + withArgs(translate("WindowsPortDirections",
                                  "A USB or network printer answers to %1 once it is shared and connected: "
@@ -158,18 +170,81 @@ std::string WindowsPortDirections::describeMissing(PortList list, const std::str
     return text;
 }
 
-ConnectMenu WindowsPortDirections::connectMenu(PortList, const std::string&) const
+std::string WindowsPortDirections::describeChoice(const std::string& route, const std::string& stored) const
 {
-    return {};
+    const PortChoice choice = parsePortChoice(stored);
+    const std::string reached = route + std::string(kRouteArrow) + choiceDestination(choice);
+    switch (choice.kind) {
+    case ChoiceKind::SerialPort: {
+        for (const SerialCommEntry& entry : inventory_.serialPorts())
+            if (sameName(entry.portName, choice.value)) {
+                const std::string friendly
+                    = withoutPortName(friendlyNameOf(inventory_.friendlyNames(), choice.value), choice.value);
+                return friendly.empty() ? reached : withDescription(reached, friendly);
+            }
+        return withProblem(reached, withArgs(translate("WindowsPortDirections", "this computer has no %1 now"),
+                                             {choice.value}));
+    }
+    case ChoiceKind::PrinterQueue:
+        for (const PrinterQueueEntry& printer : choices_->printers())
+            if (printer.name == choice.value)
+                return printer.port.empty() ? reached : withDescription(reached, printer.port);
+        return withProblem(reached, translate("WindowsPortDirections", "no printer of this name is installed now"));
+    case ChoiceKind::NetworkPrinter:
+        return reached;
+    case ChoiceKind::Unknown:
+        break;
+    }
+    return withProblem(reached, translate("WindowsPortDirections",
+                                          "not understood; connect the name again (right-click the port list)"));
 }
 
-void WindowsPortDirections::connect(PortList, const std::string&, const std::string&) const
+ConnectMenu WindowsPortDirections::connectMenu(PortList list, const std::string& text) const
 {
+    const auto deviceName = deviceNameOfList(list, text, serialOffset_);
+    if (!deviceName || !canConnect(list))
+        return {};
+    ConnectMenu menu{withArgs(translate("PortDirections", "Connect %1 to"), {portName(*deviceName)}), {}, {}, {}};
+    // Serial names: every serial port the computer has, any number.
+    if (list == PortList::Serial) {
+        std::vector<std::string> present;
+        for (const SerialCommEntry& entry : inventory_.serialPorts())
+            present.push_back(upper(entry.portName));
+        std::sort(present.begin(), present.end(),
+                  [](const std::string& a, const std::string& b) { return sortKey(a) < sortKey(b); });
+        present.erase(std::unique(present.begin(), present.end()), present.end());
+        const std::vector<PortFriendlyName> friendlyNames = inventory_.friendlyNames();
+        for (const std::string& port : present) {
+            if (parsePortChoice(port).kind != ChoiceKind::SerialPort)
+                continue;
+            const std::string friendly = withoutPortName(friendlyNameOf(friendlyNames, port), port);
+            menu.devices.push_back({friendly.empty() ? port : withDescription(port, friendly), port});
+        }
+    }
+    // Every installed printer with its port; the window puts them under "Printer".
+    for (const PrinterQueueEntry& printer : choices_->printers())
+        menu.devices.push_back({printer.port.empty() ? printer.name : withDescription(printer.name, printer.port),
+                                printerQueueChoice(printer.name)});
+    return menu;
 }
 
-std::string WindowsPortDirections::networkPrinterTarget(const std::string&, const std::string&) const
+// Only what the open understands is kept; an empty target is "Default device".
+void WindowsPortDirections::connect(PortList list, const std::string& text, const std::string& target) const
 {
-    return {};
+    const auto deviceName = deviceNameOfList(list, text, serialOffset_);
+    if (!deviceName || !canConnect(list))
+        return;
+    const PortChoice choice = parsePortChoice(target);
+    if (!target.empty() && choice.kind == ChoiceKind::Unknown)
+        return;
+    // A serial port is kept as Windows spells it: "COM7".
+    const std::string kept = choice.kind == ChoiceKind::SerialPort ? choice.value : target;
+    choices_->choose(portName(*deviceName), kept);
+}
+
+std::string WindowsPortDirections::networkPrinterTarget(const std::string& host, const std::string& port) const
+{
+    return networkPrinterLinkFor(host, port);
 }
 
 std::string WindowsPortDirections::notADeviceReason(const std::string&) const

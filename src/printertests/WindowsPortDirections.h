@@ -9,8 +9,14 @@
 //   "COM1: this computer has no COM1; it has COM3 (USB-SERIAL CH340), COM7"
 //   "COM1 → COM5 → \Device\Serial0 (Communications Port (COM1))"  (px9tester)
 //
-// Windows gives a port its name in Device Manager, not here, so the guide
-// offers no connections; its hints say where to do it.
+// With a PortChoiceStore (px9tester9x's COM1-COM4, both programs' LPT1 and
+// LPT2) a name can be connected from the window to any serial port, an
+// installed printer or a network printer:
+//
+//   "COM1 → COM7 (USB-SERIAL CH340)", "LPT1 → printer POS-80 (USB001)",
+//   "LPT2 → 192.168.1.50:9100"
+//
+// Without one, a port's number is given in Device Manager; the hints say where.
 #pragma once
 
 #include "PortGuide.h"
@@ -19,7 +25,8 @@
 class WindowsPortDirections : public PortGuide {
 public:
     // The inventory must outlive the guide.
-    WindowsPortDirections(int serialOffset, const PortInventory& inventory);
+    WindowsPortDirections(int serialOffset, const PortInventory& inventory,
+                          const PortChoiceStore* choices = nullptr);
 
     std::string describe(PortList list, const std::string& text) const override;
     ConnectMenu connectMenu(PortList list, const std::string& text) const override;
@@ -33,8 +40,13 @@ private:
     // What is at a device path the name leads to, by its port's friendly name.
     std::string describeDevice(PortList list, const std::string& route, const std::string& name,
                                const std::string& devicePath) const;
+    // Where a connected name leads: "COM1 → COM7 (USB-SERIAL CH340)".
+    std::string describeChoice(const std::string& route, const std::string& stored) const;
     bool hasAliasStep(PortList list) const { return list == PortList::Serial && serialOffset_ != 0; }
+    // px9tester's COM1-COM4 always go through its aliases.
+    bool canConnect(PortList list) const { return choices_ != nullptr && !hasAliasStep(list); }
 
     int serialOffset_;
     const PortInventory& inventory_;
+    const PortChoiceStore* choices_;
 };

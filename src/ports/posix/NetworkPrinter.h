@@ -2,12 +2,7 @@
 // most receipt printers), for a device-name entry whose link text is
 // "socket://HOST:PORT".
 //
-//   isNetworkPrinter(hostPath)         whether a link's text names one
-//   networkPrinterLink(host, port)     the link text for a host and port
-//   networkPrinterLinkFor(host, port)  the same for the text the operator
-//                                      typed, checked by the parser the open uses
-//   parseNetworkAddress(text)          host and port of "socket://HOST:PORT"
-//                                      ("[::1]:9100" for IPv6), or nothing
+//   (the link text and its checks: NetworkAddress.h)
 //   connectToNetworkPrinter(device, stallLimit)
 //                                      a connected, non-blocking socket; an
 //                                      unknown host, a refused connection or
@@ -15,33 +10,11 @@
 #pragma once
 
 #include "HostDevice.h"
+#include "NetworkAddress.h"
 
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
-
-inline constexpr std::string_view kNetworkPrinterScheme = "socket://";
-
-inline bool isNetworkPrinter(std::string_view hostPath)
-{
-    return hostPath.starts_with(kNetworkPrinterScheme);
-}
-
-// An IPv6 address goes in brackets, so that its colons are not taken for the
-// one before the port.
-std::string networkPrinterLink(const std::string& host, int port);
-
-struct NetworkAddress {
-    std::string host;
-    std::string port;
-};
-
-std::optional<NetworkAddress> parseNetworkAddress(std::string_view text);
-
-// The link for a host and port as the operator typed them ("[::1]" or "::1"
-// alike), only when parseNetworkAddress takes it back unchanged; else a
-// Failure that says which of the two cannot be taken.
-std::string networkPrinterLinkFor(std::string_view host, std::string_view port);
 
 int connectToNetworkPrinter(const HostDevice& device, std::chrono::milliseconds stallLimit);

@@ -1,6 +1,7 @@
 #include "PortError.h"
 
 #include "AliasTable.h"
+#include "PortChoice.h"
 #include "PortNames.h"
 #include "SystemPorts.h"
 #include "Translation.h"
@@ -66,7 +67,9 @@ std::string joined(const std::vector<std::string>& names)
 // (px9tester's aliases get their own hint from the printer tests.)
 std::string missingComPortHint(const PortPlace& port)
 {
-    const std::string upper = portName(port.deviceName);
+    // A name connected to another serial port ("COM1" to "COM7") misses that one.
+    const bool connected = parsePortChoice(port.hostPath).kind == ChoiceKind::SerialPort;
+    const std::string upper = connected ? port.hostPath : portName(port.deviceName);
     const std::vector<std::string> present = serialPortNames();
     if (std::find(present.begin(), present.end(), upper) != present.end())
         return translate("DeviceError",

@@ -14,6 +14,7 @@
 
 #include "DosDeviceState.h"
 #include "DosDevices.h"
+#include "PortChoices.h"
 #include "PortError.h"
 #include "PortLock.h"
 #include "PortNames.h"
@@ -174,6 +175,8 @@ struct PortFile::State {
     ULONGLONG position = 0;
     bool timeoutsChanged = false;
     COMMTIMEOUTS previousTimeouts{};
+    // A printer queue or network printer the operator connected the name to.
+    std::unique_ptr<RoutedPort> routed;
 
     ~State()
     {
@@ -319,19 +322,30 @@ PortFile PortFile::open(const DosDevices& names, std::string_view deviceName, Ac
     const DosDevices::State& system = names.state();
     auto state = std::make_unique<State>();
     state->driver = system.driver;
+    state->stallLimit = stallLimit;
+    // A connection chosen from the port menu: a printer queue or a network
+    // printer has a route of its own; another serial port is opened by its
+    // own name ("\\.\COM7").
+    ChosenRoute route = chosenRoute(deviceName, stallLimit);
+    if (route.routed) {
+        state->place = {std::string(deviceName), route.hostPath};
+        state->routed = std::move(route.routed);
+        return PortFile(std::move(state));
+    }
+    const std::string openName = route.openPath.empty() ? std::string(deviceName) : route.openPath;
     // What the name reaches in the DOS device namespace, such as
     // "\Device\Serial0"; the Win32 device path where the name is not defined.
-    const std::string name = portName(deviceName);
+    const std::string name = route.openPath.empty() ? portName(deviceName) : route.openPath.substr(4);
     const std::vector<std::string> targets = system.names->targets(name);
     const std::string target = targets.empty() ? std::string() : targets.front();
-    state->place = {std::string(deviceName), target.empty() ? "\\\\.\\" + name : target};
-    state->stallLimit = stallLimit;
+    const std::string reached = target.empty() ? "\\\\.\\" + name : target;
+    state->place = {std::string(deviceName), route.hostPath.empty() ? reached : route.hostPath};
 
     state->lock = PortLock::take(target.empty() ? name : target);
     if (!state->lock)
         state->failLast(DeviceStep::Lock);
     const DWORD rights = GENERIC_WRITE | (access == Access::ReadWrite ? GENERIC_READ : 0);
-    state->handle = state->driver->open(toWide(deviceName), rights);
+    state->handle = state->driver->open(toWide(openName), rights);
     if (state->handle == INVALID_HANDLE_VALUE)
         state->failLast(DeviceStep::Open);
     const DWORD fileType = state->driver->fileType(state->handle);
@@ -371,6 +385,9 @@ void PortFile::setBufferSizes(int inBytes, int outBytes)
 void PortFile::configureLine(const LineSettings& settings)
 {
     State& state = *state_;
+    // A printer queue or network printer has no line settings: its bytes go out as they are.
+    if (state.routed)
+        return;
     const std::string refusedHint = translate("MSComm", "The serial port or its driver does not support these "
                                                         "settings; choose another speed or handshake.");
     if (!state.serial)
@@ -417,6 +434,8 @@ void PortFile::configureLine(const LineSettings& settings)
 
 void PortFile::writeAll(std::string_view bytes)
 {
+    if (state_->routed)
+        return state_->routed->write(bytes);
     state_->writeAll(bytes);
 }
 
@@ -460,6 +479,10 @@ void PortFile::discardQueuedInput()
 
 void PortFile::close()
 {
+    if (state_->routed) {
+        state_->routed->finish();
+        state_->routed.reset();
+    }
     drain();
     if (const DWORD error = state_->release())
         state_->fail(DeviceStep::Drain, error);

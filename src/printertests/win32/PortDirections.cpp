@@ -1,5 +1,6 @@
 #include "PortDirections.h"
 
+#include "PortChoices.h"
 #include "SystemPortInventory.h"
 
 namespace {
@@ -11,9 +12,29 @@ const SystemPortInventory& systemInventory()
     return inventory;
 }
 
+// The operator's connections in the user's registry, and the installed printers.
+class RegistryPortChoices : public PortChoiceStore {
+public:
+    std::string choice(const std::string& name) const override { return storedPortChoice(name); }
+    void choose(const std::string& name, const std::string& choice) const override { storePortChoice(name, choice); }
+    std::vector<PrinterQueueEntry> printers() const override
+    {
+        std::vector<PrinterQueueEntry> entries;
+        for (const InstalledPrinter& printer : installedPrinters())
+            entries.push_back({printer.name, printer.port});
+        return entries;
+    }
+};
+
+const PortChoiceStore& registryChoices()
+{
+    static const RegistryPortChoices choices;
+    return choices;
+}
+
 } // namespace
 
 PortDirections::PortDirections(const PrinterPorts& ports)
-    : WindowsPortDirections(ports.serialOffset, systemInventory())
+    : WindowsPortDirections(ports.serialOffset, systemInventory(), &registryChoices())
 {
 }

@@ -1,7 +1,7 @@
 // PortDirections (Windows): the port guide the printer tests attach to the
 // window: WindowsPortDirections over what this computer's own tables say
-// (SystemPortInventory). Nothing is offered for connecting: on Windows a
-// port's number is given in Device Manager.
+// (SystemPortInventory), and the operator's connections kept in the user's
+// registry (PortChoices), which the window's port menu changes.
 #pragma once
 
 #include "PrinterPorts.h"

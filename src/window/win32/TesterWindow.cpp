@@ -1,6 +1,7 @@
 #include "TesterWindow.h"
 
 #include "Dpi.h"
+#include "PortMenu.h"
 #include "WideText.h"
 
 #include <commctrl.h>
@@ -109,6 +110,11 @@ TesterWindow::TesterWindow(WindowModel& model, const Deliverable& deliverable, H
     model_.setChangeObserver([this] { refresh(); });
     model_.setExitHandler([this] { end(0); });
     model_.setFailureHandler([this](const std::string& message) { showFailure(message); });
+    // A connection the port menu could not make: the operator reads why, and the window goes on.
+    model_.setNoticeHandler([this](const std::string& message) {
+        MessageBoxW(GetActiveWindow(), toWide(message).c_str(), toWide(deliverable_.name).c_str(),
+                    MB_OK | MB_ICONWARNING);
+    });
     refresh();
     lastFocus_ = control("Prin");
 }
@@ -118,6 +124,7 @@ TesterWindow::~TesterWindow()
     model_.setChangeObserver({});
     model_.setExitHandler({});
     model_.setFailureHandler({});
+    model_.setNoticeHandler({});
     if (IsWindow(window_))
         DestroyWindow(window_);
     if (font_)
@@ -166,6 +173,8 @@ void TesterWindow::createControls()
             info.cbSize = sizeof info;
             if (GetComboBoxInfo(item.window, &info))
                 item.edit = info.hwndItem;
+            if (placement.name == "Port" || placement.name == "LPort")
+                attachPortMenu(model_, *item.state, item.window, item.edit);
         }
         items_.push_back(item);
     }
