@@ -9,8 +9,10 @@
 #include "DosDevices.h"
 #include "PortError.h"
 #include "PortNames.h"
+#include "PulsedWait.h"
 #include "SystemPorts.h"
 #include "Translation.h"
+#include "WaitPulse.h"
 
 #include <algorithm>
 #include <chrono>
@@ -154,7 +156,7 @@ struct PortFile::State {
         if (GetLastError() != ERROR_IO_PENDING)
             failLast(DeviceStep::Write);
         const auto bound = serial ? stallLimit + kSerialWaitMargin : stallLimit;
-        const bool overran = WaitForSingleObject(written, milliseconds(bound)) == WAIT_TIMEOUT;
+        const bool overran = waitWithPulse(written, milliseconds(bound)) == WAIT_TIMEOUT;
         if (overran)
             CancelIoEx(handle, &overlapped);
         if (!GetOverlappedResult(handle, &overlapped, &count, TRUE)) {
@@ -295,6 +297,7 @@ void PortFile::drain()
             state.fail(DeviceStep::Drain, kStalledError);
         }
         Sleep(kDrainPollMilliseconds);
+        waitPulse();
     }
 }
 
