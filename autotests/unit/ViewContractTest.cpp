@@ -39,7 +39,9 @@ TEST(ViewContract, EveryControlIsNamedAndDescribedInTheOperatorsLanguage)
     // A contact label's name carries the value after its caption's colon.
     const Placement phone{"Label1", ControlKind::Label, "Form1", 0, 0, 0, 0, "联系电话: +86 1 "};
     EXPECT_EQ(accessibleTextOf(phone).name, "Telephone: +86 1");
-    EXPECT_TRUE(accessibleTextOf(Placement{"NoSuchControl"}).name.empty());
+    Placement unknown;
+    unknown.name = "NoSuchControl";
+    EXPECT_TRUE(accessibleTextOf(unknown).name.empty());
 }
 
 TEST(ViewContract, TooltipsFocusLabelsAndFailureRule)

@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorRow{"NoProgressIsStalled", DeviceStep::Write, "com1", "\\Device\\Serial0", kStalledError,
                  FailureKind::Stalled, {"Could not write to COM1 (\\Device\\Serial0): ",
                                         "The printer accepted no data for 10 seconds."}},
+        ErrorRow{"ParallelStallHasNoHandshake", DeviceStep::Write, "lpt1:", "\\Device\\Parallel0", kStalledError,
+                 FailureKind::Stalled, {"The printer accepted no data for 10 seconds. Check that it is switched on, "
+                                        "has paper and that the cable is in."}},
         ErrorRow{"UnpluggedIsGone", DeviceStep::Write, "com3", "\\Device\\Serial2", ERROR_DEVICE_NOT_CONNECTED,
                  FailureKind::DeviceGone, {"Could not write to COM3 (\\Device\\Serial2): ", "plugged in"}},
         ErrorRow{"OutOfPaper", DeviceStep::Write, "lpt1:", "\\Device\\Parallel0", ERROR_OUT_OF_PAPER,

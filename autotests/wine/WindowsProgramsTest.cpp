@@ -1,12 +1,14 @@
 // The Windows programs under Wine: their windows, the printer tests on COM
 // and LPT ports led to the tests' own pseudo-terminals and FIFOs, the
 // failure rule, the operator's language and px9tester's aliases.
+#include "PointerPicture.h"
 #include "PrinterStreams.h"
 #include "TestDevices.h"
 #include "TestRows.h"
 #include "WineSession.h"
 
 #include <termios.h>
+#include <thread>
 
 namespace {
 
@@ -289,6 +291,41 @@ TEST_P(StalledPrinter, EndsInTheFailureBox)
 INSTANTIATE_TEST_SUITE_P(Ports, StalledPrinter,
                          testing::Values(StallRow{"SerialLink", false, "COM1"}, StallRow{"PrinterPort", true, "LPT1"}),
                          px9test::rowName);
+
+// While a test waits on a printer that takes no data, the window looks busy
+// and stays alive: the pointer over it is the wait cursor, and a second
+// program asking Windows every 250 ms never hears that it is hung.
+class BusyWindow : public WineTest {};
+
+TEST_F(BusyWindow, ShowsTheWaitCursorAndIsNeverHungDuringAStall)
+{
+    Fifo lpt1(scratch() / "lpt1");
+    standIn("lpt1", lpt1.path());
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
+    ASSERT_TRUE(tester.showsWindow());
+    tester.click("Option2");
+    tester.typeInto("Turn", "32767");
+    tester.click("Han");  // the pointer rests on the window, away from any control
+    std::this_thread::sleep_for(300ms);
+    const std::string idle = pointerPicture(desktop().display());
+
+    tester.click("Command3");
+    std::this_thread::sleep_for(1s);
+    CommandResult asked;
+    std::thread asking([&] {
+        asked = runCommand(underWine({(windowsBin() / "px9_ask_hung_window.exe").string(), "7"}), {}, 60s);
+    });
+    std::this_thread::sleep_for(1s);
+    const std::string busy = pointerPicture(desktop().display());
+    asking.join();
+    const auto box = tester.waitForWindow("px9tester9x", 60s);
+    ASSERT_TRUE(box) << tester.errorOutput();
+    desktop().press(*box, {"Return"});
+    EXPECT_TRUE(tester.exitsWith(1));
+    EXPECT_NE(busy, idle) << "the pointer stayed the arrow while the test waited";
+    EXPECT_TRUE(asked.succeeded()) << asked.out;
+    EXPECT_NE(asked.out.find("asked 28 times, hung 0 times"), std::string::npos) << asked.out;
+}
 
 // The close box ends the program as Command5 does, with status 0.
 TEST_F(FailureRule, CloseBoxExitsWithZero)

@@ -12,6 +12,8 @@
 #include <vector>
 #include <windows.h>
 
+struct IAccPropServices;
+
 namespace win32 {
 
 // Where the annotations go: Windows' annotation service, or a test's record.
@@ -46,7 +48,7 @@ public:
     void setDescription(HWND window, const std::wstring& description) override;
 
 private:
-    struct IAccPropServices* services_ = nullptr;
+    IAccPropServices* services_ = nullptr;
     std::vector<HWND> annotated_;
     bool comStarted_ = false;
 };

@@ -122,6 +122,7 @@ TesterWindow::TesterWindow(WindowModel& model, const Deliverable& deliverable, H
                                "CreateWindowExW"));
     busy_ = std::make_unique<BusyWindow>(window_);
     createControls();
+    keepFrameBordersVisible();
     addToolTips();
 
     // The window's size at its DPI, at the position Windows chose.
@@ -196,6 +197,30 @@ void TesterWindow::createControls()
                 item.edit = info.hwndItem;
         }
         items_.push_back(item);
+    }
+}
+
+// Where a frame's bottom border lies on the top edge of the frame below it
+// (the layout overlaps some by a pixel), the lower frame goes beneath the
+// upper one: a frame paints its whole top edge with the window's
+// background, which would hide the upper frame's border.
+void TesterWindow::keepFrameBordersVisible()
+{
+    const auto frame = [&](const Item& item) { return item.placement->kind == ControlKind::Frame; };
+    for (const Item& lower : items_) {
+        if (!frame(lower))
+            continue;
+        const POINT lowerCorner = origin(*lower.placement, kTwipsPerInch);
+        for (const Item& upper : items_) {
+            if (!frame(upper) || &upper == &lower)
+                continue;
+            const POINT upperCorner = origin(*upper.placement, kTwipsPerInch);
+            const int upperBottom = upperCorner.y + upper.placement->height;
+            const bool side = upperCorner.x < lowerCorner.x + lower.placement->width
+                && lowerCorner.x < upperCorner.x + upper.placement->width;
+            if (side && upperCorner.y < lowerCorner.y && upperBottom > lowerCorner.y)
+                SetWindowPos(lower.window, upper.window, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
     }
 }
 

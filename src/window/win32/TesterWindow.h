@@ -55,6 +55,7 @@ private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
+    void keepFrameBordersVisible();
     void addToolTips();
     void layOut(UINT dpi);
     POINT origin(const Placement& placement, UINT dpi) const;
@@ -75,7 +76,6 @@ private:
     WindowModel& model_;
     Deliverable deliverable_;
     HINSTANCE instance_;
-    BannerPainter bannerPainter_;
     OwnedFont font_;           // nullptr: the stock GUI font; outlives the window that shows it
     HWND window_ = nullptr;    // owned by windowOwner_ once created
     OwnedWindow windowOwner_;
