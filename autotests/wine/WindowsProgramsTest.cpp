@@ -179,6 +179,22 @@ TEST_F(Keyboard, FirstFocusInPrinAndEnterEscapeStartNothing)
     EXPECT_TRUE(tester.exitsWith(0));
 }
 
+// A Chinese input method types full-width digits: "３" is three lines.
+TEST_F(Keyboard, AFullWidthCountPrintsThatManyLines)
+{
+    Fifo lpt1(scratch() / "lpt1");
+    standIn("lpt1", lpt1.path());
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
+    ASSERT_TRUE(tester.showsWindow());
+    tester.click("Option2");
+    tester.typeInto("Turn", "３");
+    tester.click("Command3");
+    const std::string expected = printStream(kDefaultLine, 3);
+    EXPECT_EQ(hexBytes(receiveStream(lpt1, expected.size())), hexBytes(expected)) << tester.errorOutput();
+    tester.click("Command5");
+    EXPECT_TRUE(tester.exitsWith(0));
+}
+
 // Tab and Shift+Tab follow the layout's tab order over what is shown and
 // enabled, and a list reached by Tab has its text selected: from Prin, Tab
 // passes the hidden Port and the disabled Command1 and lands in Turn.
