@@ -70,6 +70,7 @@ TEST_F(PrintOnScreenTest, AFullWidthCountPrintsThatManyLines)
     TesterSession tester(desktop(), px9tester9xBuild(), scratch_.path());
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option2");
+    desktop().bindKeys("３");
     tester.typeInto("Turn", "３");
     tester.click("Command3");
 

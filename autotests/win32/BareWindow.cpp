@@ -1,8 +1,9 @@
 // The yardstick for the Windows programs' start-up: a bare Win32 window of
 // the tester's size with common controls 6 (the same manifest as the
 // tester's), showing one line of Chinese text, and nothing else.
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>  // after windows.h, which it needs
 
 namespace {
 

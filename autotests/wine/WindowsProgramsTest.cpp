@@ -187,6 +187,7 @@ TEST_F(Keyboard, AFullWidthCountPrintsThatManyLines)
     WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option2");
+    desktop().bindKeys("３");
     tester.typeInto("Turn", "３");
     tester.click("Command3");
     const std::string expected = printStream(kDefaultLine, 3);
