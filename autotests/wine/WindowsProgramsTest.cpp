@@ -187,8 +187,11 @@ TEST_F(Keyboard, AFullWidthCountPrintsThatManyLines)
     WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
     ASSERT_TRUE(tester.showsWindow());
     tester.click("Option2");
-    desktop().bindKeys("３");
-    tester.typeInto("Turn", "３");
+    tester.click("Turn");
+    tester.press({"End", "shift+Home"});  // typing replaces the count
+    const CommandResult typed =
+        runCommand(underWine({(windowsBin() / "px9_type_characters.exe").string(), "FF13"}), {}, 60s);
+    ASSERT_TRUE(typed.succeeded()) << typed.out;
     tester.click("Command3");
     const std::string expected = printStream(kDefaultLine, 3);
     EXPECT_EQ(hexBytes(receiveStream(lpt1, expected.size())), hexBytes(expected)) << tester.errorOutput();
@@ -268,7 +271,7 @@ TEST_F(FailureRule, ChineseUserInterfaceGetsChineseText)
     const std::string shown =
         drawerOnMissingCom3({{"LOCPATH", locales}, {"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "zh_CN.UTF-8"}});
     EXPECT_NE(shown.find("px9tester9x: 钱箱测试失败。\n\n无法打开 COM3（\\\\.\\COM3）："), std::string::npos) << shown;
-    EXPECT_NE(shown.find("本计算机没有 COM3；它的 COM 端口有 COM1, COM2, COM4。"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("本计算机没有 COM3；它的 COM 端口有 COM1、COM2、COM4。"), std::string::npos) << shown;
 }
 
 // A printer that takes no data (its port read by nobody) stops the print
