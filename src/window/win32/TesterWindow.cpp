@@ -270,6 +270,7 @@ void TesterWindow::layOut(UINT dpi)
 {
     OwnedFont previousFont = std::move(font_);  // deleted once no control shows it
     font_.reset(createMessageFont(dpi));
+    int listBorder = -1;  // a closed list's height less its entries' height; -1 until measured
     for (Item& item : items_) {
         const Placement& placement = *item.placement;
         const POINT corner = origin(placement, dpi);
@@ -279,13 +280,19 @@ void TesterWindow::layOut(UINT dpi)
         if (placement.kind == ControlKind::List) {
             // The window's height includes the drop-down part; the edit
             // field's height is the entries' height plus the border, set so
-            // that the closed list is as high as designed.
+            // that the closed list is as high as designed. The border is the
+            // same for every list at one DPI: measured on the first, it sets
+            // the others' entry height before they are placed, which saves
+            // resizing each list again (start-up time).
+            if (listBorder >= 0 && height - listBorder >= 1)
+                SendMessageW(item.window, CB_SETITEMHEIGHT, WPARAM(-1), height - listBorder);
             SetWindowPos(item.window, nullptr, corner.x, corner.y, width, height * (kVisibleEntries + 1),
                          SWP_NOZORDER | SWP_NOACTIVATE);
             for (int attempt = 0; attempt < 2; ++attempt) {
                 RECT closed{};
                 GetWindowRect(item.window, &closed);
                 const LRESULT entryHeight = SendMessageW(item.window, CB_GETITEMHEIGHT, WPARAM(-1), 0);
+                listBorder = int(closed.bottom - closed.top - entryHeight);
                 const LRESULT wanted = entryHeight + height - (closed.bottom - closed.top);
                 if (wanted == entryHeight || wanted < 1)
                     break;
