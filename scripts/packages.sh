@@ -13,9 +13,9 @@ CHECK_PACKAGES=(clang libclang-rt-14-dev llvm-14)
 IMAGE_PACKAGES=(librsvg2-bin optipng fonts-dejavu-core fonts-wqy-microhei icoutils)
 # The Windows programs (scripts/build-windows.sh): MinGW-w64 cross
 # compilers, GoogleTest's sources to build for Windows, the installer
-# builder; and their tests under Wine (scripts/test-windows.sh) on a private
+# builder, Python for turning the banner into ready bitmaps; and their tests under Wine (scripts/test-windows.sh) on a private
 # X display, in a private mount namespace; unzip and a Chinese locale for
 # checking the zip and the installer's language (scripts/check-windows-package.sh); the tests' own print server, whose
 # printers Wine shows as Windows printers through libcups2.
-WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest nsis zip)
+WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest nsis zip python3)
 WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xauth xdotool util-linux mount fonts-wqy-microhei unzip locales cups-daemon cups-client libcups2)

@@ -20,11 +20,13 @@ scripts/build-windows.sh
 if ! grep -qs '^BUILD_TESTING:BOOL=ON$' build/CMakeCache.txt; then
   cmake -S . -B build -G Ninja -DBUILD_TESTING=ON >/dev/null
 fi
-cmake --build build --target px9_wine_tests
+cmake --build build --target px9_wine_tests px9_xvfb
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/px9-wine-prefix.XXXXXX")
+xvfb_pid=
 cleanup() {
   WINEPREFIX=$prefix scripts/wine-run.sh -- wineserver -k >/dev/null 2>&1 || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$prefix"
 }
 trap cleanup EXIT
@@ -32,7 +34,13 @@ echo "Wine prefix for this run: $prefix"
 scripts/wine-prefix.sh "$prefix" >/dev/null 2>&1
 export WINEPREFIX=$prefix PX9_WINDOWS_BIN=$PWD/build-windows/bin
 
+# The Win32 window's own tests make real windows: a private X display for
+# them (the end-to-end tests start their own).
+exec {xvfb_out}< <(exec build/autotests/support/px9_xvfb)
+xvfb_pid=$!
+read -r display <&"$xvfb_out" || { echo "test-windows: Xvfb did not start" >&2; exit 1; }
+
 status=0
-ctest --test-dir build-windows --output-on-failure --timeout 300 -L '^windows$' || status=1
+DISPLAY=$display ctest --test-dir build-windows --output-on-failure --timeout 300 -L '^windows$' || status=1
 ctest --test-dir build --output-on-failure --timeout 300 -L '^windows$' || status=1
 exit $status

@@ -324,6 +324,10 @@
         <translation>只有其所有者%1可以写入该设备；需要通过 udev 规则或由设备的所有者授予访问权限。</translation>
     </message>
     <message>
+        <source>The printer accepted no data for %1 seconds. Check that it is switched on, has paper and that the cable is in.</source>
+        <translation>打印机在 %1 秒内未接收任何数据。请检查打印机是否已开机、是否有纸，以及线缆是否已插好。</translation>
+    </message>
+    <message>
         <source>The printer accepted no data for %1 seconds. Check that it is switched on, has paper, that the cable is in, and that the handshake setting matches the printer.</source>
         <translation>打印机在 %1 秒内未接收任何数据。请检查打印机是否已开机、是否有纸、线缆是否已插好，以及握手协议设置是否与打印机一致。</translation>
     </message>
@@ -681,6 +685,11 @@
 <context>
     <name>PortError</name>
     <message>
+        <source>, </source>
+        <extracomment>Between the ports of a list: &quot;COM3, COM7&quot;.</extracomment>
+        <translation>、</translation>
+    </message>
+    <message>
         <source>There is no serial port %1 on this computer (COM%2 in this program). This program reaches only the computer&apos;s first four serial ports, \Device\Serial0 to \Device\Serial3; for a printer on a USB serial adapter or another COM port, use px9tester9x.</source>
         <translation>本计算机没有串口 %1（即本程序中的 COM%2）。本程序只能使用本计算机的前四个串口 \Device\Serial0 至 \Device\Serial3；打印机接在 USB 转串口适配器或其他 COM 端口上时，请使用 px9tester9x。</translation>
     </message>
@@ -1026,6 +1035,13 @@
     <message>
         <source>the stop bits must be 1 or 2.</source>
         <translation>停止位必须为 1 或 2。</translation>
+    </message>
+</context>
+<context>
+    <name>TesterWindow</name>
+    <message>
+        <source>Windows could not create the window (%1): %2</source>
+        <translation>Windows 无法创建窗口（%1）：%2</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,12 @@
-// Start-up of the tester against a bare Qt window: the time from process
+// Start-up of the tester against a bare window: the time from process
 // start until its window is mapped, and its resident memory once shown,
 // over alternating starts under a private Xvfb; prints medians and ratios.
+// Programs whose names end in ".exe" (the Windows build's, against its bare
+// window with common controls 6) run under Wine through scripts/wine-run.sh,
+// in the prefix WINEPREFIX names (or build-windows/wine-prefix).
 //
 //   px9_startup_benchmark <tester> <bare-window> [rounds]   (default 9 rounds)
+//   px9_startup_benchmark build-windows/bin/px9tester9x.exe build-windows/bin/px9_bare_window.exe 15
 #include "VirtualDisplay.h"
 
 #include <X11/Xlib.h>
@@ -41,6 +45,11 @@ long residentKiB(pid_t pid)
     return -1;
 }
 
+bool underWine(const std::string& program)
+{
+    return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+}
+
 // Starts program and waits for the first top-level window to be mapped.
 Sample measure(Display* x, const std::string& program, const std::string& runtimeDir)
 {
@@ -53,7 +62,10 @@ Sample measure(Display* x, const std::string& program, const std::string& runtim
         // The device-name folder the program makes at start-up goes there too.
         setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
         setenv("XDG_CONFIG_HOME", runtimeDir.c_str(), 1);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        if (underWine(program))
+            execl(PX9_WINE_RUN, PX9_WINE_RUN, program.c_str(), static_cast<char*>(nullptr));
+        else
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     Sample sample{-1, -1};
@@ -62,7 +74,9 @@ Sample measure(Display* x, const std::string& program, const std::string& runtim
         while (XPending(x)) {
             XEvent event;
             XNextEvent(x, &event);
-            if (event.type == MapNotify && sample.seconds < 0)
+            // Not a menu or tooltip (Wine maps none at start-up, but only a
+            // top-level window counts).
+            if (event.type == MapNotify && !event.xmap.override_redirect && sample.seconds < 0)
                 sample.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         }
         std::this_thread::sleep_for(200us);
@@ -131,7 +145,8 @@ int main(int argc, char** argv)
                 median(tester, memory));
     std::printf("bare:   start to shown %.1f ms, resident %.0f KiB\n", median(bare, seconds) * 1000,
                 median(bare, memory));
-    std::printf("ratio time %.3f, memory %.3f (goal: both at most 1.15)\n",
-                median(tester, seconds) / median(bare, seconds), median(tester, memory) / median(bare, memory));
+    std::printf("ratio time %.3f, memory %.3f (goal: %s)\n", median(tester, seconds) / median(bare, seconds),
+                median(tester, memory) / median(bare, memory),
+                underWine(argv[1]) ? "time at most 1.5 under Wine" : "both at most 1.15");
     return 0;
 }

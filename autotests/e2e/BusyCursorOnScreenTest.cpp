@@ -1,33 +1,12 @@
 // A busy window looks busy under a real X server: while a print test waits
 // on a port that takes no more data, the pointer over the window is the busy
 // cursor, and once the test ends it is the ordinary one again.
+#include "PointerPicture.h"
 #include "TesterSession.h"
-
-#include <X11/Xlib.h>
-#include <X11/extensions/Xfixes.h>
 
 #include <thread>
 
 namespace {
-
-// The pointer's picture on the display, as the operator sees it: its size,
-// hot spot and pixels.
-std::string pointerPicture(const std::string& display)
-{
-    Display* connection = XOpenDisplay(display.c_str());
-    if (!connection)
-        return "no display";
-    std::string picture = "no cursor image";
-    if (XFixesCursorImage* image = XFixesGetCursorImage(connection)) {
-        picture = std::to_string(image->width) + "x" + std::to_string(image->height) + "@"
-            + std::to_string(image->xhot) + "," + std::to_string(image->yhot) + ":";
-        for (int at = 0; at < image->width * image->height; ++at)
-            picture += std::to_string(image->pixels[at]) + " ";
-        XFree(image);
-    }
-    XCloseDisplay(connection);
-    return picture;
-}
 
 class BusyCursorOnScreenTest : public DesktopTest {};
 

@@ -101,6 +101,45 @@ void Desktop::type(WindowId window, const std::string& text) const
         throw std::runtime_error("xdotool could not type: " + done.out);
 }
 
+void Desktop::bindKeys(const std::string& text) const
+{
+    Display* connection = XOpenDisplay(display_.c_str());
+    if (!connection)
+        throw std::runtime_error("cannot connect to " + display_);
+    int first = 0, last = 0, perKey = 0;
+    XDisplayKeycodes(connection, &first, &last);
+    KeySym* map = XGetKeyboardMapping(connection, KeyCode(first), last - first + 1, &perKey);
+    const auto spare = [&](int keycode) {
+        for (int i = 0; i < perKey; ++i)
+            if (map[(keycode - first) * perKey + i] != NoSymbol)
+                return false;
+        return true;
+    };
+    int keycode = last;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        unsigned long code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int i = 1; i < length && at + std::size_t(i) < text.size(); ++i)
+            code = code << 6 | (static_cast<unsigned char>(text[at + std::size_t(i)]) & 0x3F);
+        at += std::size_t(length);
+        if (code < 0x80)
+            continue;
+        while (keycode >= first && !spare(keycode))
+            --keycode;
+        if (keycode < first)
+            break;
+        KeySym symbol = 0x01000000 | code;  // a Unicode character's keysym
+        XChangeKeyboardMapping(connection, keycode, 1, &symbol, 1);
+        map[(keycode - first) * perKey] = symbol;
+    }
+    XFree(map);
+    XSync(connection, False);
+    XCloseDisplay(connection);
+    // Time for the programs on the display to read the new key map.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
 // The client message a window manager sends on a click of the close box;
 // xdotool's windowclose destroys the window instead, which skips the
 // program's close handling altogether.

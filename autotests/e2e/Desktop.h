@@ -35,6 +35,11 @@ public:
     // Presses keys wherever the keyboard goes now, such as an open menu.
     void pressHere(const std::vector<std::string>& keys) const;
     void type(WindowId window, const std::string& text) const;
+    // Gives each character of text beyond ASCII (UTF-8) a key of its own
+    // for the rest of the session, before it is typed: xdotool binds such a
+    // character only for the moment of its key press, and a program that
+    // reads the changed key map after the press sees no character.
+    void bindKeys(const std::string& text) const;
     // What a window manager sends when the close box is clicked.
     void requestClose(WindowId window) const;
 

@@ -62,6 +62,24 @@ TEST_F(PrintOnScreenTest, ParallelPrintRoundsTheCountAndFeedsThePaper)
     EXPECT_EQ(hexBytes(ttyS0.readAvailable()), "");
 }
 
+// A Chinese input method types full-width digits: "３" is three lines.
+TEST_F(PrintOnScreenTest, AFullWidthCountPrintsThatManyLines)
+{
+    Fifo printer(scratch_.path() / "lpt1.fifo");
+    scratch_.link("lpt1", printer.path());
+    TesterSession tester(desktop(), px9tester9xBuild(), scratch_.path());
+    ASSERT_TRUE(tester.showsWindow());
+    tester.click("Option2");
+    desktop().bindKeys("３");
+    tester.typeInto("Turn", "３");
+    tester.click("Command3");
+
+    const std::string expected = printStream(kDefaultLine, 3);
+    EXPECT_EQ(hexBytes(receiveStream(printer, expected.size())), hexBytes(expected)) << tester.errorOutput();
+    tester.click("Command5");
+    EXPECT_TRUE(tester.exitsWith(0));
+}
+
 TEST_F(PrintOnScreenTest, ACountThatIsNotANumberSendsNothingAndEnds)
 {
     PseudoTerminal port;

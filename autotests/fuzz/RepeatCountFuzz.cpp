@@ -38,12 +38,34 @@ Class classOf(char c)
     }
 }
 
+// The full-width forms that count as ASCII ones, spelled out.
+struct Form {
+    std::string_view wide;
+    char ascii;
+};
+constexpr Form kForms[] = {{"０", '0'}, {"１", '1'}, {"２", '2'}, {"３", '3'}, {"４", '4'}, {"５", '5'},
+                           {"６", '6'}, {"７", '7'}, {"８", '8'}, {"９", '9'}, {"＋", '+'}, {"－", '-'},
+                           {"．", '.'}, {"\u3000", ' '}};
+
+// The character at the start of text as ASCII, and how many bytes it took.
+char nextCharacter(std::string_view text, std::size_t& length)
+{
+    for (const Form& form : kForms)
+        if (text.starts_with(form.wide)) {
+            length = form.wide.size();
+            return form.ascii;
+        }
+    length = 1;
+    return text.front();
+}
+
 Outcome reference(std::string_view text)
 {
     State state = State::Lead;
     bool negative = false;
     std::string whole, fraction;
-    for (const char c : text) {
+    for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
+        const char c = nextCharacter(text.substr(at), length);
         const Class cls = classOf(c);
         switch (state) {
         case State::Lead:

@@ -77,6 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"NothingAttached", DeviceStep::Open, "lpt1:", "/dev/lp0", ENXIO, {"gone or nothing is attached"}},
         MessageCase{"Stalled", DeviceStep::Drain, "com1", "/dev/ttyS0", kStalledError,
                     {"Could not finish sending to COM1", "accepted no data for 10 seconds", "handshake"}},
+        // A parallel port has no handshake to check.
+        MessageCase{"ParallelStall", DeviceStep::Write, "lpt1:", "/dev/lp0", kStalledError,
+                    {"Could not write to LPT1 (/dev/lp0)", "accepted no data for 10 seconds", "cable is in"},
+                    {"handshake"}},
         // A printer on the network has no cable or handshake of the program's.
         MessageCase{"NetworkStall", DeviceStep::Drain, "lpt1:", "socket://192.0.2.7:9100", kStalledError,
                     {"Could not finish sending to LPT1 (socket://192.0.2.7:9100)", "took no data for 10 seconds",

@@ -102,7 +102,7 @@ TEST_P(OperatorLanguageTest, PortTooltipsAndMenuFollowTheLocale)
 
 INSTANTIATE_TEST_SUITE_P(Locales, OperatorLanguageTest,
                          testing::Values(LanguageRow{"zh_CN", QLocale(QLocale::Chinese, QLocale::China), true},
-                                         LanguageRow{"zh_TW", QLocale(QLocale::Chinese, QLocale::Taiwan), true},
+                                         LanguageRow{"zh_TW", QLocale(QLocale::Chinese, QLocale::Taiwan), false},
                                          LanguageRow{"en_US", QLocale(QLocale::English, QLocale::UnitedStates), false},
                                          LanguageRow{"C", QLocale::c(), false}),
                          px9test::rowName);

@@ -14,17 +14,20 @@ constexpr const char* kOpen = "Could not open %1 (%2): ";
 
 TEST(OperatorLanguage, ChinesePrcGetsTheTranslation)
 {
-    {
-        const win32::OperatorLanguage language(win32::kChinesePrc);
-        EXPECT_TRUE(language.translated());
-        EXPECT_EQ(translate(kContext, kOpen), "无法打开 %1（%2）：");
+    for (const LANGID chinese : {win32::kChinesePrc, LANGID(0x1004) /* Chinese, Singapore */}) {
+        {
+            const win32::OperatorLanguage language(chinese);
+            EXPECT_TRUE(language.translated()) << chinese;
+            EXPECT_EQ(translate(kContext, kOpen), "无法打开 %1（%2）：");
+        }
+        EXPECT_EQ(translate(kContext, kOpen), kOpen);
     }
-    EXPECT_EQ(translate(kContext, kOpen), kOpen);
 }
 
 TEST(OperatorLanguage, OtherLanguagesStayEnglish)
 {
-    for (const LANGID language : {LANGID(0x0409), LANGID(0x0404) /* Chinese, Taiwan */, LANGID(0x0407)}) {
+    for (const LANGID language : {LANGID(0x0409), LANGID(0x0404) /* Chinese, Taiwan */,
+                                  LANGID(0x0C04) /* Chinese, Hong Kong */, LANGID(0x0407)}) {
         const win32::OperatorLanguage operatorLanguage(language);
         EXPECT_FALSE(operatorLanguage.translated()) << language;
         EXPECT_EQ(translate(kContext, kOpen), kOpen) << language;

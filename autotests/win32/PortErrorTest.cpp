@@ -3,6 +3,7 @@
 // reaches, the system's reason with its code, a hint where one helps; and
 // the kind of failure the rest of the program sees.
 #include "FailureOf.h"
+#include "OperatorLanguage.h"
 #include "PortError.h"
 #include "TestRows.h"
 
@@ -61,6 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorRow{"NoProgressIsStalled", DeviceStep::Write, "com1", "\\Device\\Serial0", kStalledError,
                  FailureKind::Stalled, {"Could not write to COM1 (\\Device\\Serial0): ",
                                         "The printer accepted no data for 10 seconds."}},
+        ErrorRow{"ParallelStallHasNoHandshake", DeviceStep::Write, "lpt1:", "\\Device\\Parallel0", kStalledError,
+                 FailureKind::Stalled, {"The printer accepted no data for 10 seconds. Check that it is switched on, "
+                                        "has paper and that the cable is in."}},
         ErrorRow{"UnpluggedIsGone", DeviceStep::Write, "com3", "\\Device\\Serial2", ERROR_DEVICE_NOT_CONNECTED,
                  FailureKind::DeviceGone, {"Could not write to COM3 (\\Device\\Serial2): ", "plugged in"}},
         ErrorRow{"OutOfPaper", DeviceStep::Write, "lpt1:", "\\Device\\Parallel0", ERROR_OUT_OF_PAPER,
@@ -68,6 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorRow{"DrainNamesItsStep", DeviceStep::Drain, "com1", "\\Device\\Serial0", ERROR_GEN_FAILURE,
                  FailureKind::DeviceGone, {"Could not finish sending to COM1 (\\Device\\Serial0): "}}),
     px9test::rowName);
+
+// Chinese writes a list with the enumeration comma.
+TEST(PortErrorInChinese, ListsThePortsThereAreWithTheEnumerationComma)
+{
+    const win32::OperatorLanguage chinese(win32::kChinesePrc);
+    const std::string text = portFailure(DeviceStep::Open, {"com9", "\\\\.\\COM9"}, ERROR_FILE_NOT_FOUND, 10s).what();
+    EXPECT_NE(text.find("COM1、COM2、COM3、COM4"), std::string::npos) << text;
+}
 
 // The system's own text, without its full stop, and the code.
 TEST(SystemReason, FormatMessageTextAndCode)

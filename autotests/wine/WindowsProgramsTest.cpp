@@ -1,6 +1,7 @@
 // The Windows programs under Wine: their windows, the printer tests on COM
 // and LPT ports led to the tests' own pseudo-terminals and FIFOs, the
 // failure rule, the operator's language and px9tester's aliases.
+#include "PointerPicture.h"
 #include "PrinterStreams.h"
 #include "TestDevices.h"
 #include "TestRows.h"
@@ -208,6 +209,26 @@ TEST_F(Keyboard, FirstFocusInPrinAndEnterEscapeStartNothing)
     EXPECT_TRUE(tester.exitsWith(0));
 }
 
+// A Chinese input method types full-width digits: "３" is three lines.
+TEST_F(Keyboard, AFullWidthCountPrintsThatManyLines)
+{
+    Fifo lpt1(scratch() / "lpt1");
+    standIn("lpt1", lpt1.path());
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
+    ASSERT_TRUE(tester.showsWindow());
+    tester.click("Option2");
+    tester.click("Turn");
+    tester.press({"End", "shift+Home"});  // typing replaces the count
+    const CommandResult typed =
+        runCommand(underWine({(windowsBin() / "px9_type_characters.exe").string(), "FF13"}), {}, 60s);
+    ASSERT_TRUE(typed.succeeded()) << typed.out;
+    tester.click("Command3");
+    const std::string expected = printStream(kDefaultLine, 3);
+    EXPECT_EQ(hexBytes(receiveStream(lpt1, expected.size())), hexBytes(expected)) << tester.errorOutput();
+    tester.click("Command5");
+    EXPECT_TRUE(tester.exitsWith(0));
+}
+
 // Tab and Shift+Tab follow the layout's tab order over what is shown and
 // enabled, and a list reached by Tab has its text selected: from Prin, Tab
 // passes the hidden Port and the disabled Command1 and lands in Turn.
@@ -280,7 +301,7 @@ TEST_F(FailureRule, ChineseUserInterfaceGetsChineseText)
     const std::string shown =
         drawerOnMissingCom3({{"LOCPATH", locales}, {"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "zh_CN.UTF-8"}});
     EXPECT_NE(shown.find("px9tester9x: 钱箱测试失败。\n\n无法打开 COM3（\\\\.\\COM3）："), std::string::npos) << shown;
-    EXPECT_NE(shown.find("本计算机没有 COM3；它的 COM 端口有 COM1, COM2, COM4。"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("本计算机没有 COM3；它的 COM 端口有 COM1、COM2、COM4。"), std::string::npos) << shown;
 }
 
 // A printer that takes no data (its port read by nobody) stops the print
@@ -450,6 +471,41 @@ TEST_F(OneProgramPerPort, SecondProgramIsRefusedAndTheFirstJobArrivesWhole)
     EXPECT_EQ(com1.readAvailable(300ms), "");
     first.click("Command5");
     EXPECT_TRUE(first.exitsWith(0));
+}
+
+// While a test waits on a printer that takes no data, the window looks busy
+// and stays alive: the pointer over it is the wait cursor, and a second
+// program asking Windows every 250 ms never hears that it is hung.
+class BusyWindow : public WineTest {};
+
+TEST_F(BusyWindow, ShowsTheWaitCursorAndIsNeverHungDuringAStall)
+{
+    Fifo lpt1(scratch() / "lpt1");
+    standIn("lpt1", lpt1.path());
+    WindowsProgram tester(desktop(), px9tester9xExe(), scratch());
+    ASSERT_TRUE(tester.showsWindow());
+    tester.click("Option2");
+    tester.typeInto("Turn", "32767");
+    tester.click("Han");  // the pointer rests on the window, away from any control
+    std::this_thread::sleep_for(300ms);
+    const std::string idle = pointerPicture(desktop().display());
+
+    tester.click("Command3");
+    std::this_thread::sleep_for(1s);
+    CommandResult asked;
+    std::thread asking([&] {
+        asked = runCommand(underWine({(windowsBin() / "px9_ask_hung_window.exe").string(), "7"}), {}, 60s);
+    });
+    std::this_thread::sleep_for(1s);
+    const std::string busy = pointerPicture(desktop().display());
+    asking.join();
+    const auto box = tester.waitForWindow("px9tester9x", 60s);
+    ASSERT_TRUE(box) << tester.errorOutput();
+    desktop().press(*box, {"Return"});
+    EXPECT_TRUE(tester.exitsWith(1));
+    EXPECT_NE(busy, idle) << "the pointer stayed the arrow while the test waited";
+    EXPECT_TRUE(asked.succeeded()) << asked.out;
+    EXPECT_NE(asked.out.find("asked 28 times, hung 0 times"), std::string::npos) << asked.out;
 }
 
 // The close box ends the program as Command5 does, with status 0.

@@ -4,9 +4,14 @@
 #include "DosDevices.h"
 #include "OperatorLanguage.h"
 #include "PrinterTests.h"
+#include "Failure.h"
 #include "TesterWindow.h"
+#include "ViewContract.h"
+#include "WideText.h"
 #include "WindowModel.h"
 
+#include <cstdio>
+#include <memory>
 #include <windows.h>
 
 #ifndef PX9_SERIAL_OFFSET
@@ -45,10 +50,19 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     PrinterTests printerTests(PrinterPorts{DosDevices::forCurrentUser(), deliverable.serialOffset});
     WindowModel model;
     printerTests.attachTo(model);
-    win32::TesterWindow window(model, deliverable, instance);
+    std::unique_ptr<win32::TesterWindow> window;
+    try {
+        window = std::make_unique<win32::TesterWindow>(model, deliverable, instance);
+    } catch (const Failure& failure) {
+        // The failure rule, without the window that would show it.
+        const FailureReport report = failureReportOf(deliverable, failure.what());
+        std::fputs(report.errorLine.c_str(), stderr);
+        MessageBoxW(nullptr, toWide(report.boxText).c_str(), toWide(report.boxTitle).c_str(), MB_OK | MB_ICONERROR);
+        return report.exitStatus;
+    }
     model.load();
     if (model.failed())
         return 1;  // reported already; the message loop that would end with it never started
-    window.show(showCommand);
-    return window.run();
+    window->show(showCommand);
+    return window->run();
 }

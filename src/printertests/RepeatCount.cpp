@@ -17,6 +17,32 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The text with the full-width forms a Chinese input method types (digits
+// U+FF10-U+FF19, plus U+FF0B, minus U+FF0D, point U+FF0E) and the
+// ideographic space U+3000 replaced by their ASCII forms; every other byte
+// stays as it is.
+std::string asciiForms(std::string_view text)
+{
+    std::string ascii;
+    ascii.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = [&](std::size_t offset) { return static_cast<unsigned char>(text[at + offset]); };
+        if (at + 2 < text.size() && byte(0) == 0xEF && byte(1) == 0xBC
+            && ((byte(2) >= 0x90 && byte(2) <= 0x99) || byte(2) == 0x8B || byte(2) == 0x8D || byte(2) == 0x8E)) {
+            // U+FF01-U+FF3F are ASCII 0x21-0x3F moved up by 0xFEE0: encoded
+            // EF BC xx, where xx is the ASCII code plus 0x60.
+            ascii += char(byte(2) - 0x60);
+            at += 3;
+        } else if (at + 2 < text.size() && byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) {
+            ascii += ' ';
+            at += 3;
+        } else {
+            ascii += text[at++];
+        }
+    }
+    return ascii;
+}
+
 std::string_view trimBlanks(std::string_view text)
 {
     while (!text.empty() && isBlank(text.front()))
@@ -38,9 +64,10 @@ std::string_view takeDigits(std::string_view& text)
 
 } // namespace
 
-RepeatCountResult convertRepeatCount(std::string_view text)
+RepeatCountResult convertRepeatCount(std::string_view typed)
 {
-    text = trimBlanks(text);
+    const std::string ascii = asciiForms(typed);
+    std::string_view text = trimBlanks(ascii);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';

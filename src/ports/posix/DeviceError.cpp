@@ -124,8 +124,13 @@ std::string secondsText(std::chrono::milliseconds limit)
     return text;
 }
 
-std::string stallText(std::chrono::milliseconds stallLimit)
+// A parallel port has no handshake setting to check.
+std::string stallText(std::chrono::milliseconds stallLimit, PortKind kind)
 {
+    if (kind != PortKind::Serial)
+        return withArgs(translate("DeviceError", "The printer accepted no data for %1 seconds. Check that it is "
+                                                 "switched on, has paper and that the cable is in."),
+                        {secondsText(stallLimit)});
     return withArgs(translate("DeviceError", "The printer accepted no data for %1 seconds. Check that it is switched "
                                              "on, has paper, that the cable is in, and that the handshake setting "
                                              "matches the printer."),
@@ -341,7 +346,7 @@ std::string describeDeviceFailure(DeviceStep step, const HostDevice& device, int
                                                 "and that it is still on the network."),
                        {secondsText(stallLimit)});
     if (error == kStalledError)
-        return failedStep(step, device) + stallText(stallLimit);
+        return failedStep(step, device) + stallText(stallLimit, device.kind);
     const std::string hint = hintFor(step, device, error);
     return failedStep(step, device) + reasonSentence(std::strerror(error)) + (hint.empty() ? "" : "\n" + hint);
 }

@@ -1,5 +1,7 @@
 #include "CommDriver.h"
 
+#include "PulsedWait.h"
+
 namespace {
 
 class SystemCommDriver : public CommDriver {
@@ -39,7 +41,7 @@ public:
     {
         return WriteFile(handle, bytes, size, nullptr, &io);
     }
-    DWORD wait(HANDLE event, DWORD milliseconds) const override { return WaitForSingleObject(event, milliseconds); }
+    DWORD wait(HANDLE event, DWORD milliseconds) const override { return waitWithPulse(event, milliseconds); }
     bool cancel(HANDLE handle, OVERLAPPED& io) const override { return CancelIoEx(handle, &io); }
     bool result(HANDLE handle, OVERLAPPED& io, DWORD& count) const override
     {

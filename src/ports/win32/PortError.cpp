@@ -59,7 +59,8 @@ std::string joined(const std::vector<std::string>& names)
 {
     std::string text;
     for (const std::string& name : names)
-        text += (text.empty() ? "" : ", ") + name;
+        //: Between the ports of a list: "COM3, COM7".
+        text += (text.empty() ? "" : translate("PortError", ", ")) + name;
     return text;
 }
 
@@ -151,6 +152,15 @@ std::string systemReason(DWORD error)
 Failure portFailure(DeviceStep step, const PortPlace& port, DWORD error, std::chrono::milliseconds stallLimit)
 {
     const std::error_code code(int(error), std::system_category());
+    // A parallel port has no handshake setting to check.
+    if (error == kStalledError && !isComPort(port))
+        return Failure(FailureKind::Stalled,
+                      failedStep(step, port)
+                          + withArgs(translate("DeviceError", "The printer accepted no data for %1 seconds. Check "
+                                                              "that it is switched on, has paper and that the cable "
+                                                              "is in."),
+                                     {secondsText(stallLimit)}),
+                      code);
     if (error == kStalledError)
         return Failure(FailureKind::Stalled,
                       failedStep(step, port)

@@ -19,6 +19,7 @@
 #include "PortLock.h"
 #include "PortNames.h"
 #include "Translation.h"
+#include "WaitPulse.h"
 #include "WideText.h"
 
 #include <algorithm>
@@ -232,8 +233,10 @@ struct PortFile::State {
                 lastProgress = Clock::now();
             else if (Clock::now() >= lastProgress + stallLimit)
                 fail(DeviceStep::Write, kStalledError);
-            else if (!attempt.cancelled)
+            else if (!attempt.cancelled) {
                 Sleep(std::min(kPollMilliseconds, milliseconds(untilThen(lastProgress + stallLimit))));
+                waitPulse();
+            }
             if (!serial)
                 chunk = attempt.cancelled ? std::max(kSmallestChunk, chunk / 4) : std::min(kWriteChunk, chunk * 2);
         }
@@ -462,6 +465,7 @@ void PortFile::drain()
             state.fail(DeviceStep::Drain, kStalledError);
         }
         Sleep(kPollMilliseconds);
+        waitPulse();
     }
 }
 

@@ -1,14 +1,17 @@
 #include "OperatorLanguage.h"
 
 #include "Translation.h"
+#include "ViewContract.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
 OperatorLanguage::OperatorLanguage(const QLocale& locale)
 {
-    // Simplified Chinese is the one translation, for every Chinese locale.
-    if (locale.language() != QLocale::Chinese || !translator_.load(QStringLiteral(":/i18n/px9tester_zh_CN.qm")))
+    // The one translation is Simplified Chinese; the model says who reads it.
+    const QString name = QLocale::languageToCode(locale.language()) + QLatin1Char('-')
+        + QLocale::scriptToCode(locale.script()) + QLatin1Char('-') + QLocale::territoryToCode(locale.territory());
+    if (!readsSimplifiedChinese(name.toStdString()) || !translator_.load(QStringLiteral(":/i18n/px9tester_zh_CN.qm")))
         return;
     QCoreApplication::installTranslator(&translator_);
     // Without Qt's translation (a machine without the package) its own few

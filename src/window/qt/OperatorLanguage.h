@@ -1,6 +1,7 @@
 // OperatorLanguage: the language of the texts the operator reads besides the
 // window's captions: failure texts and their hints, the port tooltips and
-// the port menu. They are written in English; a Chinese locale shows them in
+// the port menu. They are written in English; a locale the window model
+// counts as Simplified Chinese (readsSimplifiedChinese) shows them in
 // Simplified Chinese, from the translation built into the program, and so
 // do Qt's own texts (an edit field's menu, a dialog's buttons), from Qt's
 // translation that Debian ships in qt6-translations-l10n. The captions, list

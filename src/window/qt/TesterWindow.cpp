@@ -1,9 +1,9 @@
 #include "TesterWindow.h"
 
-#include "AccessibleTexts.h"
 #include "Banner.h"
 #include "BusyCursor.h"
 #include "PortMenu.h"
+#include "ViewContract.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -50,6 +50,7 @@ TesterWindow::TesterWindow(WindowModel& model, const Deliverable& deliverable)
     setFixedSize(twipsToPixels(layout.clientWidth), twipsToPixels(layout.clientHeight));
     buildControls();
     setTabOrder();
+    tieLabelsToLists();
 
     model_.setChangeObserver([this] { refresh(); });
     model_.setExitHandler([this] {
@@ -60,7 +61,7 @@ TesterWindow::TesterWindow(WindowModel& model, const Deliverable& deliverable)
     model_.setNoticeHandler([this](const std::string& message) { showNotice(message); });
     model_.setBusyHandler(showBusyCursor);
     refresh();
-    control("Prin")->setFocus();
+    control(std::string(kFirstFocus))->setFocus();
 }
 
 QWidget* TesterWindow::control(const std::string& name) const
@@ -81,8 +82,8 @@ void TesterWindow::place(QWidget* widget, const Placement& placement)
                         twipsToPixels(placement.width), twipsToPixels(placement.height));
     widget->setObjectName(qt(placement.name));
     const AccessibleText accessible = accessibleTextOf(placement);
-    widget->setAccessibleName(accessible.name);
-    widget->setAccessibleDescription(accessible.description);
+    widget->setAccessibleName(qt(accessible.name));
+    widget->setAccessibleDescription(qt(accessible.description));
     widgets_[placement.name] = widget;
 }
 
@@ -126,8 +127,7 @@ void TesterWindow::buildControls()
         if (state)
             shown_.emplace_back(widget, state);
         // A port control's tooltip is worked out when it is about to show.
-        if (state && (state == &model_.Port || state == &model_.LPort || state == &model_.Option1
-                      || state == &model_.Option2)) {
+        if (state && carriesPortToolTip(placement.name)) {
             widget->installEventFilter(this);
             if (auto* list = qobject_cast<QComboBox*>(widget))
                 list->lineEdit()->installEventFilter(this);
@@ -202,6 +202,15 @@ void TesterWindow::setTabOrder()
     }
 }
 
+// A list's label names it to assistive tools.
+void TesterWindow::tieLabelsToLists()
+{
+    for (const Placement& placement : deliverable_.layout.controls)
+        if (placement.kind == ControlKind::List)
+            if (auto* label = qobject_cast<QLabel*>(control(std::string(labelOf(placement.name)))))
+                label->setBuddy(control(placement.name));
+}
+
 void TesterWindow::refresh()
 {
     refreshing_ = true;
@@ -246,9 +255,10 @@ void TesterWindow::showNotice(const std::string& message)
 // name; once it is dismissed the program ends with status 1.
 void TesterWindow::showFailure(const std::string& message)
 {
-    std::fprintf(stderr, "%s: %s\n", deliverable_.name.c_str(), message.c_str());
-    QMessageBox box(QMessageBox::Critical, qt(deliverable_.name), qt(message), QMessageBox::Ok, this);
+    const FailureReport report = failureReportOf(deliverable_, message);
+    std::fputs(report.errorLine.c_str(), stderr);
+    QMessageBox box(QMessageBox::Critical, qt(report.boxTitle), qt(report.boxText), QMessageBox::Ok, this);
     box.exec();
     hide();
-    endProgram(1);
+    endProgram(report.exitStatus);
 }

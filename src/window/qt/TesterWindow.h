@@ -43,6 +43,7 @@ private:
     QRadioButton* addOption(const Placement& placement, WindowModel::ClickEvent click);
     QPushButton* addButton(const Placement& placement, WindowModel::ClickEvent click);
     void setTabOrder();
+    void tieLabelsToLists();
     void showFailure(const std::string& message);
     void showNotice(const std::string& message);
 

@@ -46,7 +46,7 @@ HFONT createMessageFont(UINT dpi)
         return CreateFontIndirectW(&metrics.lfMessageFont);
     // Older Windows gives the font at the system DPI.
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-        return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+        return nullptr;
     metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, int(dpi), int(systemDpi()));
     return CreateFontIndirectW(&metrics.lfMessageFont);
 }

@@ -20,5 +20,6 @@ inline int twipsAtDpi(int twips, UINT dpi)
 SIZE windowSizeForClient(int width, int height, DWORD style, DWORD exStyle, UINT dpi);
 
 // The system's message font (what dialogs and message boxes use) at dpi;
-// the caller deletes it.
+// the caller deletes it. nullptr when Windows gives no font metrics (the
+// caller then shows the stock GUI font, which is never deleted).
 HFONT createMessageFont(UINT dpi);

@@ -2,6 +2,8 @@
 
 #include "Translation.h"
 #include "TranslationTable.h"
+#include "ViewContract.h"
+#include "WideText.h"
 
 #include <map>
 #include <memory>
@@ -12,7 +14,10 @@ namespace win32 {
 
 OperatorLanguage::OperatorLanguage(LANGID userInterfaceLanguage)
 {
-    if (userInterfaceLanguage != kChinesePrc)
+    // The model says which languages read the (Simplified Chinese) translation.
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+    if (LCIDToLocaleName(MAKELCID(userInterfaceLanguage, SORT_DEFAULT), name, LOCALE_NAME_MAX_LENGTH, 0) == 0
+        || !readsSimplifiedChinese(toUtf8(name)))
         return;
     using Key = std::pair<std::string, std::string>;
     auto translations = std::make_shared<std::map<Key, std::string>>();

@@ -1,7 +1,8 @@
 // OperatorLanguage (Win32): the language of the texts the operator reads
 // besides the window's captions: failure texts and their hints, and the
 // port tooltips. They are written in English; when the user's language for
-// Windows' own texts is Chinese (PRC), they are shown in Simplified Chinese
+// Windows' own texts is one the window model counts as Simplified Chinese
+// (readsSimplifiedChinese: PRC, Singapore), they are shown in Simplified Chinese
 // from the translation built into the program (TranslationTable.h). The
 // captions, list entries and printed texts are Chinese in every language.
 //

@@ -1,7 +1,11 @@
 #include "TesterWindow.h"
 
 #include "Dpi.h"
+#include "Failure.h"
+#include "PortError.h"
 #include "PortMenu.h"
+#include "Translation.h"
+#include "ViewContract.h"
 #include "WideText.h"
 
 #include <commctrl.h>
@@ -23,6 +27,8 @@ constexpr UINT WM_DPICHANGED = 0x02E0;
 #endif
 // Posted to end the program once the event that ends it has returned.
 constexpr UINT kEndMessage = WM_APP + 1;
+// Posted once the window shows: the accessible texts, off the way to the first paint.
+constexpr UINT kAnnotateMessage = WM_APP + 2;
 // The drop-down part of a list shows this many entries before it scrolls.
 constexpr int kVisibleEntries = 10;
 // Tooltips wrap at this width, in twips (about 4 inches).
@@ -65,6 +71,22 @@ std::wstring windowText(HWND window)
     return text;
 }
 
+// What Windows refused while the window was being made, as a failure of
+// start-up; nothing is used after it.
+[[noreturn]] void failCreating(const char* what)
+{
+    const DWORD error = GetLastError();
+    throw Failure(FailureKind::Other, withArgs(translate("TesterWindow", "Windows could not create the window (%1): %2"),
+                                               {what, systemReason(error)}));
+}
+
+HWND checked(HWND window, const char* what)
+{
+    if (!window)
+        failCreating(what);
+    return window;
+}
+
 void registerWindowClass(HINSTANCE instance, WNDPROC procedure)
 {
     WNDCLASSEXW windowClass{};
@@ -78,7 +100,8 @@ void registerWindowClass(HINSTANCE instance, WNDPROC procedure)
     windowClass.hIcon = LoadIconW(instance, L"APPICON");
     windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"APPICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                         GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-    RegisterClassExW(&windowClass);
+    if (!RegisterClassExW(&windowClass))
+        failCreating("RegisterClassExW");
 }
 
 } // namespace
@@ -94,10 +117,13 @@ TesterWindow::TesterWindow(WindowModel& model, const Deliverable& deliverable, H
         registerWindowClass(instance_, &TesterWindow::windowProcedure);
 
     const WindowLayout& layout = deliverable_.layout;
-    window_ = CreateWindowExW(kWindowExStyle, kWindowClass, toWide(layout.caption).c_str(), kWindowStyle,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                              instance_, this);
+    windowOwner_.reset(checked(CreateWindowExW(kWindowExStyle, kWindowClass, toWide(layout.caption).c_str(),
+                                               kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                               CW_USEDEFAULT, nullptr, nullptr, instance_, this),
+                               "CreateWindowExW"));
+    busy_ = std::make_unique<BusyWindow>(window_);
     createControls();
+    keepFrameBordersVisible();
     addToolTips();
 
     // The window's size at its DPI, at the position Windows chose.
@@ -110,13 +136,14 @@ TesterWindow::TesterWindow(WindowModel& model, const Deliverable& deliverable, H
     model_.setChangeObserver([this] { refresh(); });
     model_.setExitHandler([this] { end(0); });
     model_.setFailureHandler([this](const std::string& message) { showFailure(message); });
+    model_.setBusyHandler([this](bool running) { busy_->setBusy(running); });
     // A connection the port menu could not make: the operator reads why, and the window goes on.
     model_.setNoticeHandler([this](const std::string& message) {
         MessageBoxW(GetActiveWindow(), toWide(message).c_str(), toWide(deliverable_.name).c_str(),
                     MB_OK | MB_ICONWARNING);
     });
     refresh();
-    lastFocus_ = control("Prin");
+    lastFocus_ = control(kFirstFocus);
 }
 
 TesterWindow::~TesterWindow()
@@ -124,13 +151,13 @@ TesterWindow::~TesterWindow()
     model_.setChangeObserver({});
     model_.setExitHandler({});
     model_.setFailureHandler({});
+    model_.setBusyHandler({});
     model_.setNoticeHandler({});
-    if (IsWindow(window_))
-        DestroyWindow(window_);
-    if (font_)
-        DeleteObject(font_);
-    if (banner_)
-        DeleteObject(banner_);
+    // The annotations and the banner go back while their windows are there.
+    annotator_.reset();
+    banner_.show(nullptr, OwnedBitmap());
+    busy_.reset();
+    windowOwner_.reset();
 }
 
 HWND TesterWindow::control(std::string_view name) const
@@ -159,9 +186,11 @@ void TesterWindow::createControls()
         const ControlClass controlClass = controlClassOf(placement.kind);
         // Controls without a state in the model are always shown.
         const DWORD visible = item.state ? 0 : WS_VISIBLE;
-        item.window = CreateWindowExW(0, controlClass.className, toWide(placement.caption).c_str(),
-                                      controlClass.style | visible, 0, 0, 0, 0, window_,
-                                      reinterpret_cast<HMENU>(UINT_PTR(kFirstControlId + index)), instance_, nullptr);
+        item.window = checked(CreateWindowExW(0, controlClass.className, toWide(placement.caption).c_str(),
+                                              controlClass.style | visible, 0, 0, 0, 0, window_,
+                                              reinterpret_cast<HMENU>(UINT_PTR(kFirstControlId + index)),
+                                              instance_, nullptr),
+                              "CreateWindowExW");
         SetWindowPos(item.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (placement.kind == ControlKind::List) {
             for (const std::string& entry : item.state->list)
@@ -180,16 +209,43 @@ void TesterWindow::createControls()
     }
 }
 
+// Where a frame's bottom border lies on the top edge of the frame below it
+// (the layout overlaps some by a pixel), the lower frame goes beneath the
+// upper one: a frame paints its whole top edge with the window's
+// background, which would hide the upper frame's border.
+void TesterWindow::keepFrameBordersVisible()
+{
+    const auto frame = [&](const Item& item) { return item.placement->kind == ControlKind::Frame; };
+    for (const Item& lower : items_) {
+        if (!frame(lower))
+            continue;
+        const POINT lowerCorner = origin(*lower.placement, kTwipsPerInch);
+        for (const Item& upper : items_) {
+            if (!frame(upper) || &upper == &lower)
+                continue;
+            const POINT upperCorner = origin(*upper.placement, kTwipsPerInch);
+            const int upperBottom = upperCorner.y + upper.placement->height;
+            const bool side = upperCorner.x < lowerCorner.x + lower.placement->width
+                && lowerCorner.x < upperCorner.x + upper.placement->width;
+            if (side && upperCorner.y < lowerCorner.y && upperBottom > lowerCorner.y)
+                SetWindowPos(lower.window, upper.window, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    }
+}
+
 // The port controls say where their name leads; the text is worked out
 // afresh when a tip is about to show.
 void TesterWindow::addToolTips()
 {
-    toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_NOFADE | TTS_NOANIMATE,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
-                                instance_, nullptr);
-    for (const char* name : {"Option1", "Option2", "Port", "LPort"}) {
-        const Item* item = itemOf(control(name));
-        for (HWND tool : {item->window, item->edit}) {
+    toolTips_ = checked(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_NOFADE | TTS_NOANIMATE,
+                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                                        instance_, nullptr),
+                        "CreateWindowExW");
+    for (const Item& item : items_) {
+        if (!carriesPortToolTip(item.placement->name))
+            continue;
+        for (HWND tool : {item.window, item.edit}) {
             if (!tool)
                 continue;
             TOOLINFOW info{};
@@ -221,24 +277,31 @@ POINT TesterWindow::origin(const Placement& placement, UINT dpi) const
 // whenever the window moves to a screen of another DPI.
 void TesterWindow::layOut(UINT dpi)
 {
-    HFONT previousFont = font_;
-    font_ = createMessageFont(dpi);
+    OwnedFont previousFont = std::move(font_);  // deleted once no control shows it
+    font_.reset(createMessageFont(dpi));
+    int listBorder = -1;  // a closed list's height less its entries' height; -1 until measured
     for (Item& item : items_) {
         const Placement& placement = *item.placement;
         const POINT corner = origin(placement, dpi);
         const int width = twipsAtDpi(placement.width, dpi);
         const int height = twipsAtDpi(placement.height, dpi);
-        SendMessageW(item.window, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        SendMessageW(item.window, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
         if (placement.kind == ControlKind::List) {
             // The window's height includes the drop-down part; the edit
             // field's height is the entries' height plus the border, set so
-            // that the closed list is as high as designed.
+            // that the closed list is as high as designed. The border is the
+            // same for every list at one DPI: measured on the first, it sets
+            // the others' entry height before they are placed, which saves
+            // resizing each list again (start-up time).
+            if (listBorder >= 0 && height - listBorder >= 1)
+                SendMessageW(item.window, CB_SETITEMHEIGHT, WPARAM(-1), height - listBorder);
             SetWindowPos(item.window, nullptr, corner.x, corner.y, width, height * (kVisibleEntries + 1),
                          SWP_NOZORDER | SWP_NOACTIVATE);
             for (int attempt = 0; attempt < 2; ++attempt) {
                 RECT closed{};
                 GetWindowRect(item.window, &closed);
                 const LRESULT entryHeight = SendMessageW(item.window, CB_GETITEMHEIGHT, WPARAM(-1), 0);
+                listBorder = int(closed.bottom - closed.top - entryHeight);
                 const LRESULT wanted = entryHeight + height - (closed.bottom - closed.top);
                 if (wanted == entryHeight || wanted < 1)
                     break;
@@ -249,18 +312,18 @@ void TesterWindow::layOut(UINT dpi)
         }
         if (placement.kind == ControlKind::Picture) {
             const WindowLayout& layout = deliverable_.layout;
-            HBITMAP previous = banner_;
-            banner_ = createBannerBitmap(instance_, layout.bannerWidth, layout.bannerHeight, SIZE{width, height});
-            SendMessageW(item.window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner_));
-            if (previous)
-                DeleteObject(previous);
+            banner_.show(item.window, OwnedBitmap(createBannerBitmap(instance_, layout.bannerWidth,
+                                                                     layout.bannerHeight, SIZE{width, height})));
         }
     }
     SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, twipsAtDpi(kToolTipWidthTwips, dpi));
-    SendMessageW(toolTips_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    if (previousFont)
-        DeleteObject(previousFont);
+    SendMessageW(toolTips_, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
     InvalidateRect(window_, nullptr, TRUE);
+}
+
+HFONT TesterWindow::font() const
+{
+    return font_ ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 void TesterWindow::show(int showCommand)
@@ -268,6 +331,19 @@ void TesterWindow::show(int showCommand)
     ShowWindow(window_, showCommand);
     UpdateWindow(window_);
     focus(*itemOf(lastFocus_));
+    PostMessageW(window_, kAnnotateMessage, 0, 0);
+}
+
+// Every control's accessible name and description, from the model.
+void TesterWindow::annotate()
+{
+    if (annotator_)
+        return;
+    annotator_ = std::make_unique<AccPropAnnotator>();
+    std::vector<AnnotatedControl> controls;
+    for (const Item& item : items_)
+        controls.push_back({item.placement, item.window, item.edit});
+    annotateControls(*annotator_, controls);
 }
 
 // A list takes the focus with its whole text selected, so that typing
@@ -340,6 +416,13 @@ LRESULT TesterWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         layOut(dpi);
         return 0;
     }
+    case WM_SETCURSOR:
+        if (busy_ && busy_->setCursor())
+            return TRUE;
+        break;
+    case kAnnotateMessage:
+        annotate();
+        return 0;
     case WM_CLOSE:
         model_.closeWindow();
         return 0;
@@ -484,10 +567,11 @@ void TesterWindow::refresh()
 // once it is dismissed the program ends with status 1.
 void TesterWindow::showFailure(const std::string& message)
 {
-    std::fprintf(stderr, "%s: %s\n", deliverable_.name.c_str(), message.c_str());
-    MessageBoxW(IsWindowVisible(window_) ? window_ : nullptr, toWide(message).c_str(),
-                toWide(deliverable_.name).c_str(), MB_OK | MB_ICONERROR);
-    end(1);
+    const FailureReport report = failureReportOf(deliverable_, message);
+    std::fputs(report.errorLine.c_str(), stderr);
+    MessageBoxW(IsWindowVisible(window_) ? window_ : nullptr, toWide(report.boxText).c_str(),
+                toWide(report.boxTitle).c_str(), MB_OK | MB_ICONERROR);
+    end(report.exitStatus);
 }
 
 void TesterWindow::end(int status)

@@ -10,10 +10,14 @@
 // button, and no dialog manager that would invent one).
 #pragma once
 
+#include "AccessibleAnnotations.h"
 #include "BannerBitmap.h"
+#include "BusyWindow.h"
 #include "Deliverable.h"
+#include "OwnedHandles.h"
 #include "WindowModel.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +27,8 @@ namespace win32 {
 
 class TesterWindow {
 public:
-    // Creates the window hidden; show() shows it with the focus in Prin.
+    // Creates the window hidden; show() shows it with the focus where the
+    // model says. A window or class Windows refuses is a Failure.
     TesterWindow(WindowModel& model, const Deliverable& deliverable, HINSTANCE instance);
     ~TesterWindow();
     TesterWindow(const TesterWindow&) = delete;
@@ -50,6 +55,7 @@ private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
+    void keepFrameBordersVisible();
     void addToolTips();
     void layOut(UINT dpi);
     POINT origin(const Placement& placement, UINT dpi) const;
@@ -64,15 +70,19 @@ private:
     void keepFocusVisible();
     void showFailure(const std::string& message);
     void end(int status);
+    void annotate();
+    HFONT font() const;
 
     WindowModel& model_;
     Deliverable deliverable_;
     HINSTANCE instance_;
-    BannerPainter bannerPainter_;
-    HWND window_ = nullptr;
-    HWND toolTips_ = nullptr;
-    HFONT font_ = nullptr;
-    HBITMAP banner_ = nullptr;
+    OwnedFont font_;           // nullptr: the stock GUI font; outlives the window that shows it
+    HWND window_ = nullptr;    // owned by windowOwner_ once created
+    OwnedWindow windowOwner_;
+    HWND toolTips_ = nullptr;  // owned by the window, destroyed with it
+    ShownBitmap banner_;       // handed back before the window goes
+    std::unique_ptr<BusyWindow> busy_;
+    std::unique_ptr<AccPropAnnotator> annotator_;
     std::vector<Item> items_;
     HWND lastFocus_ = nullptr;
     std::wstring toolTipText_;

@@ -1,17 +1,21 @@
-#include "AccessibleTexts.h"
+#include "ViewContract.h"
 
-#include <QCoreApplication>
-#include <string_view>
+#include "Translation.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
 
 namespace {
 
-struct Entry {
+struct AccessibleEntry {
     std::string_view control;
-    const char* name;         // %1: what follows the caption's colon (the contact labels)
+    const char* name;  // %1: what follows the caption's colon (the contact labels)
     const char* description;
 };
 
-constexpr Entry kEntries[] = {
+// Context "AccessibleTexts": the texts' translations are kept under it.
+constexpr AccessibleEntry kAccessibleEntries[] = {
     {"Image1", QT_TRANSLATE_NOOP("AccessibleTexts", "Banner"),
      QT_TRANSLATE_NOOP("AccessibleTexts", "The maker's banner picture.")},
     {"Frame1", QT_TRANSLATE_NOOP("AccessibleTexts", "Printer port type"),
@@ -60,25 +64,73 @@ constexpr Entry kEntries[] = {
      QT_TRANSLATE_NOOP("AccessibleTexts", "Ends the program.")},
 };
 
-QString translated(const char* text)
+// What follows the first colon of a caption, without the blanks around it.
+std::string afterColon(const std::string& caption)
 {
-    return QCoreApplication::translate("AccessibleTexts", text);
+    const std::size_t colon = caption.find(':');
+    if (colon == std::string::npos)
+        return {};
+    std::string value = caption.substr(colon + 1);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    value.erase(value.begin(), std::find_if_not(value.begin(), value.end(), blank));
+    value.erase(std::find_if_not(value.rbegin(), value.rend(), blank).base(), value.end());
+    return value;
+}
+
+// The subtags of a locale name, lower case, without its encoding or modifier.
+std::vector<std::string> subtagsOf(std::string_view localeName)
+{
+    localeName = localeName.substr(0, localeName.find_first_of(".@"));
+    std::vector<std::string> subtags(1);
+    for (char c : localeName) {
+        if (c == '_' || c == '-')
+            subtags.emplace_back();
+        else
+            subtags.back() += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return subtags;
 }
 
 } // namespace
 
+bool carriesPortToolTip(std::string_view controlName)
+{
+    return controlName == "Option1" || controlName == "Option2" || controlName == "Port" || controlName == "LPort";
+}
+
 AccessibleText accessibleTextOf(const Placement& placement)
 {
-    for (const Entry& entry : kEntries) {
+    for (const AccessibleEntry& entry : kAccessibleEntries) {
         if (entry.control != placement.name)
             continue;
         // The contact labels carry a value after their caption's colon.
-        const QString caption = QString::fromStdString(placement.caption);
-        const QString value = caption.section(QLatin1Char(':'), 1).trimmed();
-        QString name = translated(entry.name);
-        if (name.contains(QLatin1String("%1")))
-            name = name.arg(value);
-        return {name, translated(entry.description)};
+        return {withArgs(translate("AccessibleTexts", entry.name), {afterColon(placement.caption)}),
+                translate("AccessibleTexts", entry.description)};
     }
     return {};
+}
+
+std::string_view labelOf(std::string_view listName)
+{
+    return listName == "Turn" ? "Label4" : "";
+}
+
+bool readsSimplifiedChinese(std::string_view localeName)
+{
+    const std::vector<std::string> subtags = subtagsOf(localeName);
+    if (subtags.front() != "zh")
+        return false;
+    for (std::size_t i = 1; i < subtags.size(); ++i) {
+        const std::string& subtag = subtags[i];
+        if (subtag == "hans")
+            return true;
+        if (subtag == "hant" || subtag == "tw" || subtag == "hk" || subtag == "mo")
+            return false;
+    }
+    return true;
+}
+
+FailureReport failureReportOf(const Deliverable& deliverable, const std::string& message)
+{
+    return {deliverable.name + ": " + message + "\n", deliverable.name, message, 1};
 }
