@@ -57,6 +57,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
         // The failure rule, without the window that would show it.
         const FailureReport report = failureReportOf(deliverable, failure.what());
         std::fputs(report.errorLine.c_str(), stderr);
+        std::fflush(stderr);  // on record before the box waits for the operator
         MessageBoxW(nullptr, toWide(report.boxText).c_str(), toWide(report.boxTitle).c_str(), MB_OK | MB_ICONERROR);
         return report.exitStatus;
     }

@@ -257,6 +257,7 @@ void TesterWindow::showFailure(const std::string& message)
 {
     const FailureReport report = failureReportOf(deliverable_, message);
     std::fputs(report.errorLine.c_str(), stderr);
+    std::fflush(stderr);  // on record before the box waits for the operator
     QMessageBox box(QMessageBox::Critical, qt(report.boxTitle), qt(report.boxText), QMessageBox::Ok, this);
     box.exec();
     hide();

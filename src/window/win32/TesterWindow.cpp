@@ -569,6 +569,7 @@ void TesterWindow::showFailure(const std::string& message)
 {
     const FailureReport report = failureReportOf(deliverable_, message);
     std::fputs(report.errorLine.c_str(), stderr);
+    std::fflush(stderr);  // on record before the box waits for the operator
     MessageBoxW(IsWindowVisible(window_) ? window_ : nullptr, toWide(report.boxText).c_str(),
                 toWide(report.boxTitle).c_str(), MB_OK | MB_ICONERROR);
     end(report.exitStatus);
