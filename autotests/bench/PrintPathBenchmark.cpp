@@ -5,7 +5,7 @@
 //   px9_print_benchmark [lines]     (default and most: 32767 lines; 21 rounds of 8 runs)
 #include "Cp936.h"
 #include "DeviceFolder.h"
-#include "PrintTest.h"
+#include "PrintJob.h"
 #include "TestDevices.h"
 
 #include <algorithm>

@@ -2,12 +2,12 @@
 // the drawer and print streams arrive at the queue byte for byte, whatever
 // the queue's name, and a queue that is stopped, out of paper or silent ends
 // the test in a failure with the job cancelled at the server.
-#include "CashDrawerTest.h"
+#include "DrawerKick.h"
 #include "DeviceFolder.h"
 #include "FailureOf.h"
 #include "MSComm.h"
 #include "PrintServer.h"
-#include "PrintTest.h"
+#include "PrintJob.h"
 #include "PrinterQueue.h"
 #include "PrinterStreams.h"
 #include "TestDevices.h"

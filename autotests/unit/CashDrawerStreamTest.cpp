@@ -1,9 +1,9 @@
 // The cash drawer test from the window's state to the bytes on the device.
-#include "CashDrawerTest.h"
+#include "DrawerKick.h"
 #include "DeviceFolder.h"
 #include "Failure.h"
 #include "PrinterStreams.h"
-#include "PrinterTests.h"
+#include "PrinterActions.h"
 #include "TestDevices.h"
 
 #include <gmock/gmock.h>
@@ -108,7 +108,7 @@ TEST(CashDrawerFailureTest, AMissingDeviceIsReportedThroughTheWindow)
 {
     ScratchConfigHome scratch;
     scratch.link("com2", scratch.path() / "unplugged");
-    PrinterTests tests(PrinterPorts{DeviceFolder::forCurrentUser(), 0});
+    PrinterActions tests(PrinterPorts{DeviceFolder::forCurrentUser(), 0});
     WindowModel window;
     tests.attachTo(window);
     std::string report;
@@ -124,7 +124,7 @@ TEST(CashDrawerFailureTest, AMissingDeviceIsReportedThroughTheWindow)
 TEST(CashDrawerStartUpTest, DefinesTheAliasesOnLoad)
 {
     ScratchConfigHome scratch;
-    PrinterTests tests(PrinterPorts{DeviceFolder::forCurrentUser(), 4});
+    PrinterActions tests(PrinterPorts{DeviceFolder::forCurrentUser(), 4});
     WindowModel window;
     tests.attachTo(window);
     window.load();

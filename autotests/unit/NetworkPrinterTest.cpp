@@ -1,7 +1,7 @@
 // Printers on the network: a name whose link reads socket://HOST:PORT sends
 // each test's bytes over one TCP connection, for serial and parallel names
 // alike, and every way of not reaching the printer says what to check.
-#include "CashDrawerTest.h"
+#include "DrawerKick.h"
 #include "DeviceChannel.h"
 #include "DeviceFile.h"
 #include "DeviceFolder.h"
@@ -10,7 +10,7 @@
 #include "NetworkPrinter.h"
 #include "OtherUser.h"
 #include "PrinterStreams.h"
-#include "PrintTest.h"
+#include "PrintJob.h"
 #include "TestDevices.h"
 #include "TestRows.h"
 

@@ -5,7 +5,7 @@
 #include "DeviceError.h"
 #include "DeviceFolder.h"
 #include "OperatorLanguage.h"
-#include "PortDirections.h"
+#include "SystemPortGuide.h"
 #include "TestDevices.h"
 #include "TestRows.h"
 #include "Translation.h"
@@ -84,7 +84,7 @@ TEST_P(OperatorLanguageTest, PortTooltipsAndMenuFollowTheLocale)
 
     // px9tester: its COM1 is com5, which leads nowhere, and cannot be connected elsewhere.
     const PrinterPorts px9tester{DeviceFolder::forCurrentUser(), 4};
-    const PortDirections guide(px9tester, DeviceDiscovery(scratch_.path() / "sys", scratch_.path() / "dev"));
+    const SystemPortGuide guide(px9tester, DeviceDiscovery(scratch_.path() / "sys", scratch_.path() / "dev"));
     EXPECT_EQ(guide.describe(PortList::Serial, "COM1"),
               "COM1 \u2192 com5 \u2192 " + gone
                   + expected("：不存在\n本程序在启动时和每次打印测试时都会把 COM5 至 COM8 重新设为 /dev/ttyS0 至 "
@@ -96,7 +96,7 @@ TEST_P(OperatorLanguageTest, PortTooltipsAndMenuFollowTheLocale)
               expected("不是端口名：测试不会发送任何数据", "not a port name: the tests send nothing"));
 
     const PrinterPorts px9tester9x{DeviceFolder::forCurrentUser(), 0};
-    const PortDirections guide9x(px9tester9x, DeviceDiscovery(scratch_.path() / "sys", scratch_.path() / "dev"));
+    const SystemPortGuide guide9x(px9tester9x, DeviceDiscovery(scratch_.path() / "sys", scratch_.path() / "dev"));
     EXPECT_EQ(guide9x.connectMenu(PortList::Parallel, "LPT2").title, expected("将 LPT2 连接到", "Connect LPT2 to"));
 }
 

@@ -4,7 +4,7 @@
 // The user is "nobody", for whom the kernel checks the device's mode.
 #include "DeviceError.h"
 #include "OtherUser.h"
-#include "PortDirections.h"
+#include "SystemPortGuide.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ TEST_F(PortAccess, TheTooltipSaysItBeforeTheClick)
         folder.link("com1", devices("closed"));
         folder.link("com2", devices("open"));
         const PrinterPorts ports{folder, 0};
-        const PortDirections directions(ports, DeviceDiscovery("/nonexistent/sys", "/nonexistent/dev"));
+        const SystemPortGuide directions(ports, DeviceDiscovery("/nonexistent/sys", "/nonexistent/dev"));
         const std::string text = directions.describe(PortList::Serial, "COM1") + "|"
             + directions.describe(PortList::Serial, "COM2");
         fs::remove_all(base);

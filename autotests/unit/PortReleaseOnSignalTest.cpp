@@ -1,10 +1,10 @@
 // Ending the program by a signal in the middle of a print: the port it held
 // is handed back, so that the next test on it works at once.
-#include "CashDrawerTest.h"
+#include "DrawerKick.h"
 #include "DeviceFolder.h"
 #include "HeldPorts.h"
 #include "PrinterStreams.h"
-#include "PrintTest.h"
+#include "PrintJob.h"
 #include "TestDevices.h"
 #include "TestRows.h"
 

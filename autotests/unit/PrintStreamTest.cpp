@@ -1,10 +1,10 @@
 // The print test from the window's state to the bytes on the device.
-#include "CashDrawerTest.h"
+#include "DrawerKick.h"
 #include "Cp936.h"
 #include "DeviceFolder.h"
 #include "FailureOf.h"
 #include "PrinterStreams.h"
-#include "PrintTest.h"
+#include "PrintJob.h"
 #include "TestDevices.h"
 #include "TestRows.h"
 

@@ -1,6 +1,6 @@
 // The port inventory as Windows itself lists it, here Wine with the test
 // prefix of scripts/wine-prefix.sh (COM1-COM4 and LPT1-LPT2 defined, COM9
-// free). The tooltips worked out from it: PortDirectionsTest.
+// free). The tooltips worked out from it: SystemPortGuideTest.
 #include "SystemPortInventory.h"
 
 #include <gmock/gmock.h>

@@ -5,7 +5,7 @@
 #include "DisplayCheck.h"
 #include "HeldPorts.h"
 #include "OperatorLanguage.h"
-#include "PrinterTests.h"
+#include "PrinterActions.h"
 #include "TesterWindow.h"
 #include "WindowModel.h"
 
@@ -37,9 +37,9 @@ int main(int argc, char* argv[])
     const OperatorLanguage language;
     setApplicationLook(QStringLiteral(PX9_DESKTOP_FILE_NAME));
 
-    PrinterTests printerTests(PrinterPorts{DosDevices::forCurrentUser(), deliverable.serialOffset});
+    PrinterActions printerActions(PrinterPorts{DosDevices::forCurrentUser(), deliverable.serialOffset});
     WindowModel model;
-    printerTests.attachTo(model);
+    printerActions.attachTo(model);
     TesterWindow window(model, deliverable);
     model.load();
     if (model.failed())

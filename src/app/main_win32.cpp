@@ -3,7 +3,7 @@
 #include "Deliverable.h"
 #include "DosDevices.h"
 #include "OperatorLanguage.h"
-#include "PrinterTests.h"
+#include "PrinterActions.h"
 #include "Failure.h"
 #include "TesterWindow.h"
 #include "ViewContract.h"
@@ -47,9 +47,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     const Deliverable deliverable = deliverableForSerialOffset(PX9_SERIAL_OFFSET);
     const win32::OperatorLanguage language;
 
-    PrinterTests printerTests(PrinterPorts{DosDevices::forCurrentUser(), deliverable.serialOffset});
+    PrinterActions printerActions(PrinterPorts{DosDevices::forCurrentUser(), deliverable.serialOffset});
     WindowModel model;
-    printerTests.attachTo(model);
+    printerActions.attachTo(model);
     std::unique_ptr<win32::TesterWindow> window;
     try {
         window = std::make_unique<win32::TesterWindow>(model, deliverable, instance);

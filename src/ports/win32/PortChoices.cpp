@@ -15,7 +15,7 @@ namespace {
 // A printer queue behind a port name: one raw job on the system's spooler.
 class QueuePort : public RoutedPort {
 public:
-    QueuePort(const PortPlace& place, const std::string& queue, std::chrono::milliseconds stallLimit)
+    QueuePort(const HostDevice& place, const std::string& queue, std::chrono::milliseconds stallLimit)
         : job_(spooler_, {portName(place.deviceName), queue}, stallLimit)
     {
     }
@@ -92,7 +92,7 @@ ChosenRoute chosenRoute(std::string_view deviceName, std::chrono::milliseconds s
     if (stored.empty())
         return {};
     const PortChoice choice = parsePortChoice(stored);
-    const PortPlace place{std::string(deviceName), choiceDestination(choice)};
+    const HostDevice place{std::string(deviceName), choiceDestination(choice)};
     switch (choice.kind) {
     case ChoiceKind::SerialPort:
         return {"\\\\.\\" + choice.value, place.hostPath, nullptr};

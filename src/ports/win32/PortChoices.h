@@ -11,7 +11,7 @@
 //   ChosenRoute chosenRoute(...)      what PortFile opens for a device name
 #pragma once
 
-#include "PortError.h"
+#include "DeviceError.h"
 
 #include <chrono>
 #include <memory>

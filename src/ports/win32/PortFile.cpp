@@ -15,7 +15,7 @@
 #include "DosDeviceState.h"
 #include "DosDevices.h"
 #include "PortChoices.h"
-#include "PortError.h"
+#include "DeviceError.h"
 #include "PortLock.h"
 #include "PortNames.h"
 #include "Translation.h"
@@ -166,7 +166,7 @@ struct PortFile::State {
     HANDLE handle = INVALID_HANDLE_VALUE;
     std::unique_ptr<PendingWrite> pending;
     std::optional<PortLock> lock;
-    PortPlace place;
+    HostDevice place;
     std::chrono::milliseconds stallLimit{};
     bool serial = false;
     // Bytes for the next write: smaller after a write that waited.

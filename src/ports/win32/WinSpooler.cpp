@@ -1,6 +1,6 @@
 #include "WinSpooler.h"
 
-#include "PortError.h"
+#include "DeviceError.h"
 #include "WideText.h"
 
 #include <algorithm>

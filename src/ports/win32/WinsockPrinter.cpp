@@ -184,7 +184,7 @@ bool WinsockPrinter::printerTookBytes()
     return took;
 }
 
-WinsockPrinter::WinsockPrinter(const PortPlace& place, const std::string& link, std::chrono::milliseconds stallLimit)
+WinsockPrinter::WinsockPrinter(const HostDevice& place, const std::string& link, std::chrono::milliseconds stallLimit)
     : place_(place), stallLimit_(stallLimit), socket_(INVALID_SOCKET)
 {
     startWinsock();

@@ -12,7 +12,7 @@
 
 class WinsockPrinter : public RoutedPort {
 public:
-    WinsockPrinter(const PortPlace& place, const std::string& link, std::chrono::milliseconds stallLimit);
+    WinsockPrinter(const HostDevice& place, const std::string& link, std::chrono::milliseconds stallLimit);
     ~WinsockPrinter() override;
 
     void write(std::string_view bytes) override;
@@ -23,7 +23,7 @@ private:
     void checkPrinterListens(DeviceStep step) const;
     bool printerTookBytes();
 
-    PortPlace place_;
+    HostDevice place_;
     std::chrono::milliseconds stallLimit_;
     std::uintptr_t socket_;
     // The last look at what the connection holds: bytes sent, unacknowledged, the printer's window.

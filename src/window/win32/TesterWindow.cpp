@@ -2,7 +2,7 @@
 
 #include "Dpi.h"
 #include "Failure.h"
-#include "PortError.h"
+#include "DeviceError.h"
 #include "PortMenu.h"
 #include "Translation.h"
 #include "ViewContract.h"

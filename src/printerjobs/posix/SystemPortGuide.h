@@ -1,4 +1,4 @@
-// PortDirections: the port guide of the window for one build: where the
+// SystemPortGuide: the port guide of the window for one build: where the
 // text of Port or LPort leads (the device name, px9tester's alias step, the
 // host path and what the machine has there), which devices the name can be
 // connected to, and the connecting itself through the device-name folder.
@@ -19,9 +19,9 @@ using QueueLister = std::function<std::vector<PrinterQueueInfo>()>;
 QueueLister systemQueues();
 
 
-class PortDirections : public PortGuide {
+class SystemPortGuide : public PortGuide {
 public:
-    PortDirections(const PrinterPorts& ports, DeviceDiscovery discovery = DeviceDiscovery(),
+    SystemPortGuide(const PrinterPorts& ports, DeviceDiscovery discovery = DeviceDiscovery(),
                    QueueLister queues = systemQueues());
 
     std::string describe(PortList list, const std::string& text) const override;

@@ -1,9 +1,9 @@
-#include "PortError.h"
+#include "DeviceError.h"
 
 #include "AliasTable.h"
 #include "PortChoice.h"
 #include "PortNames.h"
-#include "SystemPorts.h"
+#include "PortTables.h"
 #include "Translation.h"
 #include "WideText.h"
 
@@ -24,7 +24,7 @@ const AliasEntry* aliasOf(const std::string& upper)
 }
 
 // The port as the window names it: "COM2", or "COM2 through COM6".
-std::string portLabel(const PortPlace& port)
+std::string portLabel(const HostDevice& port)
 {
     const std::string upper = portName(port.deviceName);
     if (aliasOf(upper) == nullptr)
@@ -33,7 +33,7 @@ std::string portLabel(const PortPlace& port)
     return withArgs(translate("PortError", "%1 through %2"), {windowName, upper});
 }
 
-std::string failedStep(DeviceStep step, const PortPlace& port)
+std::string failedStep(DeviceStep step, const HostDevice& port)
 {
     return withArgs(failedStepPattern(step), {portLabel(port), port.hostPath});
 }
@@ -50,7 +50,7 @@ std::string secondsText(std::chrono::milliseconds limit)
     return text;
 }
 
-bool isComPort(const PortPlace& port)
+bool isComPort(const HostDevice& port)
 {
     return portName(port.deviceName).starts_with("COM");
 }
@@ -66,7 +66,7 @@ std::string joined(const std::vector<std::string>& names)
 
 // The COM ports the computer has, and how to give one the number wanted.
 // (px9tester's aliases get their own hint from the printer tests.)
-std::string missingComPortHint(const PortPlace& port)
+std::string missingComPortHint(const HostDevice& port)
 {
     // A name connected to another serial port ("COM1" to "COM7") misses that one.
     const bool connected = parsePortChoice(port.hostPath).kind == ChoiceKind::SerialPort;
@@ -90,7 +90,7 @@ struct Diagnosis {
     std::string hint;
 };
 
-Diagnosis diagnose(DeviceStep step, const PortPlace& port, DWORD error)
+Diagnosis diagnose(DeviceStep step, const HostDevice& port, DWORD error)
 {
     switch (error) {
     case ERROR_ACCESS_DENIED:
@@ -149,7 +149,7 @@ std::string systemReason(DWORD error)
     return withArgs(translate("PortError", "%1 (error %2)"), {toUtf8(text), code});
 }
 
-Failure portFailure(DeviceStep step, const PortPlace& port, DWORD error, std::chrono::milliseconds stallLimit)
+Failure portFailure(DeviceStep step, const HostDevice& port, DWORD error, std::chrono::milliseconds stallLimit)
 {
     const std::error_code code(int(error), std::system_category());
     // A parallel port has no handshake setting to check.
@@ -179,12 +179,12 @@ Failure portFailure(DeviceStep step, const PortPlace& port, DWORD error, std::ch
                   code);
 }
 
-void throwPortFailure(DeviceStep step, const PortPlace& port, DWORD error, std::chrono::milliseconds stallLimit)
+void throwPortFailure(DeviceStep step, const HostDevice& port, DWORD error, std::chrono::milliseconds stallLimit)
 {
     throw portFailure(step, port, error, stallLimit);
 }
 
-void throwPortProblem(DeviceStep step, const PortPlace& port, FailureKind kind, const std::string& reason,
+void throwPortProblem(DeviceStep step, const HostDevice& port, FailureKind kind, const std::string& reason,
                       const std::string& hint)
 {
     throw Failure(kind, failedStep(step, port) + reasonSentence(reason) + (hint.empty() ? "" : "\n" + hint));

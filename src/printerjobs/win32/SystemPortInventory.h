@@ -1,7 +1,7 @@
 // SystemPortInventory: this computer's COM and LPT names as Windows lists
 // them: the DOS device namespace for what a name stands for and the
 // registry's HKLM\HARDWARE\DEVICEMAP\SERIALCOMM for the serial ports
-// present (both as the ports library reads them, SystemPorts.h), and
+// present (both as the ports library reads them, PortTables.h), and
 // SetupAPI's Ports (COM & LPT) class for their friendly names. Reads only:
 // no port is opened, so a port another program holds is listed all the same.
 #pragma once

@@ -1,4 +1,4 @@
-#include "CashDrawerTest.h"
+#include "DrawerKick.h"
 
 #include "DeviceChannel.h"
 #include "SerialAliasHint.h"

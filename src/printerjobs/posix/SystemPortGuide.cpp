@@ -1,4 +1,4 @@
-#include "PortDirections.h"
+#include "SystemPortGuide.h"
 
 #include "DeviceError.h"
 #include "DeviceFolder.h"
@@ -14,13 +14,13 @@ QueueLister systemQueues()
     return [] { return makeCupsPrintSystem()->queues(); };
 }
 
-PortDirections::PortDirections(const PrinterPorts& ports, DeviceDiscovery discovery, QueueLister queues)
+SystemPortGuide::SystemPortGuide(const PrinterPorts& ports, DeviceDiscovery discovery, QueueLister queues)
     : ports_(ports), discovery_(std::move(discovery)), queues_(std::move(queues))
 {
 }
 
 // "printer POS-80 (usb://...)", or why the queue is not there.
-std::string PortDirections::queueRoute(const std::string& hostPath) const
+std::string SystemPortGuide::queueRoute(const std::string& hostPath) const
 {
     const std::string queue = queueNameOf(hostPath);
     //: Where a port name leads: a printer queue of the print server (CUPS).
@@ -31,7 +31,7 @@ std::string PortDirections::queueRoute(const std::string& hostPath) const
     return withProblem(place, translate("PortDirections", "the print server has no such printer queue"));
 }
 
-std::string PortDirections::describe(PortList list, const std::string& text) const
+std::string SystemPortGuide::describe(PortList list, const std::string& text) const
 {
     const auto deviceName = deviceNameOfList(list, text, ports_.serialOffset);
     if (!deviceName)
@@ -60,7 +60,7 @@ std::string PortDirections::describe(PortList list, const std::string& text) con
     return route;
 }
 
-ConnectMenu PortDirections::connectMenu(PortList list, const std::string& text) const
+ConnectMenu SystemPortGuide::connectMenu(PortList list, const std::string& text) const
 {
     const auto deviceName = deviceNameOfList(list, text, ports_.serialOffset);
     if (!deviceName || !canBeConnected(list))
@@ -82,7 +82,7 @@ ConnectMenu PortDirections::connectMenu(PortList list, const std::string& text) 
 }
 
 // The link is replaced in one step, so a failure leaves the old entry as it was.
-void PortDirections::connect(PortList list, const std::string& text, const std::string& target) const
+void SystemPortGuide::connect(PortList list, const std::string& text, const std::string& target) const
 {
     const auto deviceName = deviceNameOfList(list, text, ports_.serialOffset);
     if (!deviceName || !canBeConnected(list))
@@ -91,12 +91,12 @@ void PortDirections::connect(PortList list, const std::string& text, const std::
         throw *failure;
 }
 
-std::string PortDirections::networkPrinterTarget(const std::string& host, const std::string& port) const
+std::string SystemPortGuide::networkPrinterTarget(const std::string& host, const std::string& port) const
 {
     return networkPrinterLinkFor(host, port);
 }
 
-std::string PortDirections::notADeviceReason(const std::string& path) const
+std::string SystemPortGuide::notADeviceReason(const std::string& path) const
 {
     return ::notADeviceReason(path);
 }

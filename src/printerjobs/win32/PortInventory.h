@@ -2,7 +2,8 @@
 // names, read from the system's tables and never by opening a port: the DOS
 // device namespace, the registry's list of serial ports present and the
 // friendly names of the Ports (COM & LPT) device class. The window's port
-// guide is worked out from it; tests give it a machine of their own.
+// guide is worked out from it. This is the interface: SystemPortInventory
+// reads this computer's tables, and tests give it a machine of their own.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,4 @@
-// CashDrawerTest: pulses the drawer output of the chosen port's printer and
+// DrawerKick: pulses the drawer output of the chosen port's printer and
 // prints a confirmation line, using the port's line settings as they are.
 #pragma once
 

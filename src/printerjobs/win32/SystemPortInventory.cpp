@@ -1,6 +1,6 @@
 #include "SystemPortInventory.h"
 
-#include "SystemPorts.h"
+#include "PortTables.h"
 #include "WideText.h"
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-// PortError (Win32): the one place where a Windows error code becomes an
+// DeviceError (Win32): the one place where a Windows error code becomes an
 // operator-facing text. Every text names the step that failed, the port as
 // the window names it (and, in px9tester, the alias COM5-COM8 it went
 // through), what the name reaches in the system's device namespace, the
@@ -14,7 +14,7 @@
 #include <windows.h>
 
 // A port as a failure text names it.
-struct PortPlace {
+struct HostDevice {
     std::string deviceName;  // as opened: "com5", "lpt1:"
     std::string hostPath;    // what the name reaches: "\Device\Serial0"
 };
@@ -26,9 +26,9 @@ inline constexpr DWORD kStalledError = ERROR_TIMEOUT;
 std::string systemReason(DWORD error);
 
 // The failure of step with the system's error code; thrown by throwPortFailure.
-Failure portFailure(DeviceStep step, const PortPlace& port, DWORD error, std::chrono::milliseconds stallLimit);
-[[noreturn]] void throwPortFailure(DeviceStep step, const PortPlace& port, DWORD error,
+Failure portFailure(DeviceStep step, const HostDevice& port, DWORD error, std::chrono::milliseconds stallLimit);
+[[noreturn]] void throwPortFailure(DeviceStep step, const HostDevice& port, DWORD error,
                                    std::chrono::milliseconds stallLimit);
 // A failure without an error code, such as a setting the port did not take.
-[[noreturn]] void throwPortProblem(DeviceStep step, const PortPlace& port, FailureKind kind, const std::string& reason,
+[[noreturn]] void throwPortProblem(DeviceStep step, const HostDevice& port, FailureKind kind, const std::string& reason,
                                    const std::string& hint = {});

@@ -1,4 +1,4 @@
-#include "PrintTest.h"
+#include "PrintJob.h"
 
 #include "AliasTable.h"
 #include "DeviceChannel.h"

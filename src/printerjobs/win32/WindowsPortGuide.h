@@ -1,4 +1,4 @@
-// WindowsPortDirections: the port guide of the Windows build: where the text
+// WindowsPortGuide: the port guide of the Windows build: where the text
 // of Port or LPort leads in the system's DOS device namespace (px9tester's
 // alias step included), which port is there by its friendly name, and, for
 // a name this computer lacks, the ports it has instead. Everything comes
@@ -22,10 +22,10 @@
 #include "PortGuide.h"
 #include "PortInventory.h"
 
-class WindowsPortDirections : public PortGuide {
+class WindowsPortGuide : public PortGuide {
 public:
     // The inventory must outlive the guide.
-    WindowsPortDirections(int serialOffset, const PortInventory& inventory,
+    WindowsPortGuide(int serialOffset, const PortInventory& inventory,
                           const PortChoiceStore* choices = nullptr);
 
     std::string describe(PortList list, const std::string& text) const override;

@@ -3,9 +3,9 @@
 // the system's DOS device namespace holds for the name and the port the
 // registry lists there. The test prefix has COM1-COM4 and LPT1-LPT2, and
 // SetupAPI knows no friendly names for them. The wording of every case is
-// checked against made-up computers in WindowsPortDirectionsTest.
+// checked against made-up computers in WindowsPortGuideTest.
 #include "AliasTable.h"
-#include "PortDirections.h"
+#include "SystemPortGuide.h"
 #include "TestRows.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ protected:
 TEST_P(DirectionsOnThisComputer, Describe)
 {
     const DirectionRow& row = GetParam();
-    const PortDirections directions(PrinterPorts{DosDevices::forCurrentUser(), row.serialOffset});
+    const SystemPortGuide directions(PrinterPorts{DosDevices::forCurrentUser(), row.serialOffset});
     const std::string says = directions.describe(row.list, row.text);
     EXPECT_EQ(says.substr(0, says.find('\n')), row.says);
     // px9tester9x's COM names and both programs' LPT names can be connected;

@@ -1,4 +1,4 @@
-#include "PortDirections.h"
+#include "SystemPortGuide.h"
 
 #include "PortChoices.h"
 #include "SystemPortInventory.h"
@@ -34,7 +34,7 @@ const PortChoiceStore& registryChoices()
 
 } // namespace
 
-PortDirections::PortDirections(const PrinterPorts& ports)
-    : WindowsPortDirections(ports.serialOffset, systemInventory(), &registryChoices())
+SystemPortGuide::SystemPortGuide(const PrinterPorts& ports)
+    : WindowsPortGuide(ports.serialOffset, systemInventory(), &registryChoices())
 {
 }

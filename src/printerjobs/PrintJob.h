@@ -1,4 +1,4 @@
-// PrintTest: prints the chosen line the chosen number of times on the chosen
+// PrintJob: prints the chosen line the chosen number of times on the chosen
 // port, then feeds the paper on.
 #pragma once
 

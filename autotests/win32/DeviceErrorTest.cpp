@@ -4,7 +4,7 @@
 // the kind of failure the rest of the program sees.
 #include "FailureOf.h"
 #include "OperatorLanguage.h"
-#include "PortError.h"
+#include "DeviceError.h"
 #include "TestRows.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-// SystemPorts: what this computer's ports are called, as Windows keeps it.
+// PortTables: what this computer's ports are called, as Windows keeps it in
+// its tables (read for the failure texts and by SystemPortInventory).
 //
 //   serialCommList()         the list of serial ports present
 //                            (HKLM\HARDWARE\DEVICEMAP\SERIALCOMM): each

@@ -1,4 +1,4 @@
-#include "SystemPorts.h"
+#include "PortTables.h"
 
 #include "DosNameSpace.h"
 #include "WideText.h"

@@ -3,7 +3,7 @@
 #include "DeviceFolder.h"
 #include "FailureOf.h"
 #include "FakeMachine.h"
-#include "PortDirections.h"
+#include "SystemPortGuide.h"
 #include "TestDevices.h"
 #include "TestRows.h"
 
@@ -20,12 +20,12 @@ namespace {
 
 using px9test::PrintTo;
 
-class PortDirectionsTest : public testing::Test {
+class SystemPortGuideTest : public testing::Test {
 protected:
-    PortDirections directions(int serialOffset)
+    SystemPortGuide directions(int serialOffset)
     {
         ports_ = PrinterPorts{DeviceFolder::forCurrentUser(), serialOffset};
-        return PortDirections(ports_, machine.discovery(), [this] { return queues; });
+        return SystemPortGuide(ports_, machine.discovery(), [this] { return queues; });
     }
     std::string dev(const std::string& node) const { return (machine.dev() / node).string(); }
 
@@ -47,7 +47,7 @@ struct RouteCase {
     std::string expected;  // "@" stands for the fake machine's dev folder
 };
 
-class RouteText : public PortDirectionsTest, public testing::WithParamInterface<RouteCase> {};
+class RouteText : public SystemPortGuideTest, public testing::WithParamInterface<RouteCase> {};
 
 TEST_P(RouteText, SaysWhereTheTextLeadsAndWhatIsThere)
 {
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "not a port name: the tests send nothing"}),
     px9test::rowName);
 
-TEST_F(PortDirectionsTest, AnUntrustedFolderIsNamedInsteadOfADevice)
+TEST_F(SystemPortGuideTest, AnUntrustedFolderIsNamedInsteadOfADevice)
 {
     ::chmod(scratch.deviceFolder().c_str(), 0777);
     const std::string text = directions(0).describe(PortList::Serial, "COM1");
@@ -101,7 +101,7 @@ TEST_F(PortDirectionsTest, AnUntrustedFolderIsNamedInsteadOfADevice)
 }
 
 // A connection that cannot be made says why and leaves the old entry.
-TEST_F(PortDirectionsTest, ConnectingInAnUntrustedFolderSaysWhyAndKeepsTheEntry)
+TEST_F(SystemPortGuideTest, ConnectingInAnUntrustedFolderSaysWhyAndKeepsTheEntry)
 {
     scratch.link("lpt1", "/dev/usb/lp7");
     ::chmod(scratch.deviceFolder().c_str(), 0777);
@@ -112,7 +112,7 @@ TEST_F(PortDirectionsTest, ConnectingInAnUntrustedFolderSaysWhyAndKeepsTheEntry)
     EXPECT_EQ(fs::read_symlink(scratch.deviceFolder() / "lpt1"), "/dev/usb/lp7");
 }
 
-TEST_F(PortDirectionsTest, TheMenuOffersTheDevicesPresentByTheirStableNames)
+TEST_F(SystemPortGuideTest, TheMenuOffersTheDevicesPresentByTheirStableNames)
 {
     const ConnectMenu serial = directions(0).connectMenu(PortList::Serial, "COM2");
     EXPECT_EQ(serial.title, "Connect COM2 to");
@@ -130,19 +130,19 @@ TEST_F(PortDirectionsTest, TheMenuOffersTheDevicesPresentByTheirStableNames)
 
 // px9tester sets COM5-COM8 back to /dev/ttyS0-3 at every print test, so a
 // serial name there can never be pointed elsewhere for long.
-TEST_F(PortDirectionsTest, Px9testerOffersNoSerialConnections)
+TEST_F(SystemPortGuideTest, Px9testerOffersNoSerialConnections)
 {
-    const PortDirections px9tester = directions(4);
+    const SystemPortGuide px9tester = directions(4);
     EXPECT_EQ(px9tester.connectMenu(PortList::Serial, "COM1").title, "");
     px9tester.connect(PortList::Serial, "COM1", dev("ttyUSB0"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(scratch.deviceFolder() / "com5")));
     EXPECT_EQ(directions(0).connectMenu(PortList::Serial, "COM5").title, "") << "not a port name";
 }
 
-TEST_F(PortDirectionsTest, ConnectingReplacesTheEntry)
+TEST_F(SystemPortGuideTest, ConnectingReplacesTheEntry)
 {
     scratch.link("lpt1", "/dev/usb/lp7");
-    const PortDirections px9tester9x = directions(0);
+    const SystemPortGuide px9tester9x = directions(0);
     px9tester9x.connect(PortList::Parallel, "LPT1", "socket://127.0.0.1:9100");
     EXPECT_EQ(fs::read_symlink(scratch.deviceFolder() / "lpt1"), "socket://127.0.0.1:9100");
     px9tester9x.connect(PortList::Serial, "COM4", dev(kFtdiById));
@@ -153,7 +153,7 @@ TEST_F(PortDirectionsTest, ConnectingReplacesTheEntry)
 
 // The print server's queues are offered under "Printer" for either list,
 // each with the device it prints to; a name connected to one says so.
-TEST_F(PortDirectionsTest, PrinterQueuesAreOfferedAndNamedWhereTheyLead)
+TEST_F(SystemPortGuideTest, PrinterQueuesAreOfferedAndNamedWhereTheyLead)
 {
     queues = {{"POS-80", "usb://EPSON/TM-T20?serial=X1"}, {"收据打印机", ""}};
     for (const PortList list : {PortList::Serial, PortList::Parallel}) {
@@ -164,7 +164,7 @@ TEST_F(PortDirectionsTest, PrinterQueuesAreOfferedAndNamedWhereTheyLead)
         EXPECT_EQ(menu.printers[1].label, "收据打印机");
         EXPECT_EQ(menu.printers[1].target, "printer:收据打印机");
     }
-    const PortDirections px9tester9x = directions(0);
+    const SystemPortGuide px9tester9x = directions(0);
     px9tester9x.connect(PortList::Parallel, "LPT1", "printer:POS-80");
     EXPECT_EQ(fs::read_symlink(scratch.deviceFolder() / "lpt1"), "printer:POS-80");
     EXPECT_EQ(px9tester9x.describe(PortList::Parallel, "LPT1"),

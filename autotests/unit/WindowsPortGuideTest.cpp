@@ -2,7 +2,7 @@
 // their DOS device namespace, SERIALCOMM list and Ports class hold.
 #include "Failure.h"
 #include "TestRows.h"
-#include "WindowsPortDirections.h"
+#include "WindowsPortGuide.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +100,7 @@ TEST_P(WindowsTooltip, SaysWhereTheNameLeadsOnThatComputer)
 {
     const TooltipRow& row = GetParam();
     const FakeInventory inventory(*row.computer);
-    EXPECT_EQ(WindowsPortDirections(row.serialOffset, inventory).describe(row.list, row.text), row.expected);
+    EXPECT_EQ(WindowsPortGuide(row.serialOffset, inventory).describe(row.list, row.text), row.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,10 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Without a place to keep connections the window offers none: the port's
 // number is given in Device Manager.
-TEST(WindowsPortDirectionsTest, OffersNoConnectionsWithoutAStore)
+TEST(WindowsPortGuideTest, OffersNoConnectionsWithoutAStore)
 {
     const FakeInventory tower(kTower);
-    const WindowsPortDirections guide(0, tower);
+    const WindowsPortGuide guide(0, tower);
     EXPECT_EQ(guide.connectMenu(PortList::Serial, "COM1").title, "");
     EXPECT_TRUE(guide.connectMenu(PortList::Parallel, "LPT1").devices.empty());
 }
@@ -187,12 +187,12 @@ std::vector<std::pair<std::string, std::string>> entries(const ConnectMenu& menu
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-TEST(WindowsPortDirectionsTest, MenuListsEverySerialPortAndEveryPrinter)
+TEST(WindowsPortGuideTest, MenuListsEverySerialPortAndEveryPrinter)
 {
     const FakeInventory laptop(kLaptop);
     FakeChoices choices;
     choices.installed = kPrinters;
-    const WindowsPortDirections guide(0, laptop, &choices);
+    const WindowsPortGuide guide(0, laptop, &choices);
     const ConnectMenu serial = guide.connectMenu(PortList::Serial, "COM1");
     EXPECT_EQ(serial.title, "Connect COM1 to");
     EXPECT_EQ(serial.defaultTarget, "");
@@ -207,17 +207,17 @@ TEST(WindowsPortDirectionsTest, MenuListsEverySerialPortAndEveryPrinter)
     EXPECT_EQ(entries(guide.connectMenu(PortList::Parallel, "LPT2")).size(), 3u);
     EXPECT_EQ(guide.connectMenu(PortList::Parallel, "LPT3").title, "");
     // px9tester's COM1-COM4 stay on its aliases: no serial connections.
-    const WindowsPortDirections series(4, laptop, &choices);
+    const WindowsPortGuide series(4, laptop, &choices);
     EXPECT_EQ(series.connectMenu(PortList::Serial, "COM1").title, "");
     EXPECT_EQ(series.connectMenu(PortList::Parallel, "LPT1").title, "Connect LPT1 to");
 }
 
-TEST(WindowsPortDirectionsTest, ConnectionsAreKeptByNameAndTheTooltipSaysWhereTheyLead)
+TEST(WindowsPortGuideTest, ConnectionsAreKeptByNameAndTheTooltipSaysWhereTheyLead)
 {
     const FakeInventory laptop(kLaptop);
     FakeChoices choices;
     choices.installed = kPrinters;
-    const WindowsPortDirections guide(0, laptop, &choices);
+    const WindowsPortGuide guide(0, laptop, &choices);
     guide.connect(PortList::Serial, "COM1", "COM7");
     guide.connect(PortList::Parallel, "LPT1", "printer:POS-80");
     guide.connect(PortList::Parallel, "LPT2", guide.networkPrinterTarget("192.168.1.50", "9100"));
@@ -248,15 +248,15 @@ TEST(WindowsPortDirectionsTest, ConnectionsAreKeptByNameAndTheTooltipSaysWhereTh
               "installed printer or a network printer.");
     // px9tester's COM1 ignores what px9tester9x's COM1 is connected to.
     choices.values["COM1"] = "COM7";
-    const WindowsPortDirections series(4, laptop, &choices);
+    const WindowsPortGuide series(4, laptop, &choices);
     EXPECT_EQ(series.describe(PortList::Serial, "COM1").find("COM7"), std::string::npos);
 }
 
-TEST(WindowsPortDirectionsTest, NetworkPrinterTakesTheSameChecksAsOnLinux)
+TEST(WindowsPortGuideTest, NetworkPrinterTakesTheSameChecksAsOnLinux)
 {
     const FakeInventory bare(kBare);
     FakeChoices choices;
-    const WindowsPortDirections guide(0, bare, &choices);
+    const WindowsPortGuide guide(0, bare, &choices);
     EXPECT_EQ(guide.networkPrinterTarget("fe80::1", "9100"), "socket://[fe80::1]:9100");
     for (const auto& [host, port] : {std::pair("printer one", "9100"), std::pair("192.168.1.50", "70000"),
                                      std::pair("", "9100"), std::pair("host", "91x")})

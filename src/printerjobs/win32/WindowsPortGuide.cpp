@@ -1,4 +1,4 @@
-#include "WindowsPortDirections.h"
+#include "WindowsPortGuide.h"
 
 #include "ListTarget.h"
 #include "NetworkAddress.h"
@@ -52,13 +52,13 @@ std::string friendlyNameOf(const std::vector<PortFriendlyName>& names, const std
 
 } // namespace
 
-WindowsPortDirections::WindowsPortDirections(int serialOffset, const PortInventory& inventory,
+WindowsPortGuide::WindowsPortGuide(int serialOffset, const PortInventory& inventory,
                                              const PortChoiceStore* choices)
     : serialOffset_(serialOffset), inventory_(inventory), choices_(choices)
 {
 }
 
-std::string WindowsPortDirections::describe(PortList list, const std::string& text) const
+std::string WindowsPortGuide::describe(PortList list, const std::string& text) const
 {
     const auto deviceName = deviceNameOfList(list, text, serialOffset_);
     if (!deviceName)
@@ -82,7 +82,7 @@ std::string WindowsPortDirections::describe(PortList list, const std::string& te
     return description;
 }
 
-std::string WindowsPortDirections::describeDevice(PortList list, const std::string& route, const std::string& name,
+std::string WindowsPortGuide::describeDevice(PortList list, const std::string& route, const std::string& name,
                                                   const std::string& devicePath) const
 {
     const std::string reached = route + std::string(kRouteArrow) + devicePath;
@@ -106,7 +106,7 @@ std::string WindowsPortDirections::describeDevice(PortList list, const std::stri
     return reached;
 }
 
-std::string WindowsPortDirections::describeMissing(PortList list, const std::string& route,
+std::string WindowsPortGuide::describeMissing(PortList list, const std::string& route,
                                                    const std::string& name) const
 {
     if (hasAliasStep(list))
@@ -170,7 +170,7 @@ std::string WindowsPortDirections::describeMissing(PortList list, const std::str
     return text;
 }
 
-std::string WindowsPortDirections::describeChoice(const std::string& route, const std::string& stored) const
+std::string WindowsPortGuide::describeChoice(const std::string& route, const std::string& stored) const
 {
     const PortChoice choice = parsePortChoice(stored);
     const std::string reached = route + std::string(kRouteArrow) + choiceDestination(choice);
@@ -199,7 +199,7 @@ std::string WindowsPortDirections::describeChoice(const std::string& route, cons
                                           "not understood; connect the name again (right-click the port list)"));
 }
 
-ConnectMenu WindowsPortDirections::connectMenu(PortList list, const std::string& text) const
+ConnectMenu WindowsPortGuide::connectMenu(PortList list, const std::string& text) const
 {
     const auto deviceName = deviceNameOfList(list, text, serialOffset_);
     if (!deviceName || !canConnect(list))
@@ -229,7 +229,7 @@ ConnectMenu WindowsPortDirections::connectMenu(PortList list, const std::string&
 }
 
 // Only what the open understands is kept; an empty target is "Default device".
-void WindowsPortDirections::connect(PortList list, const std::string& text, const std::string& target) const
+void WindowsPortGuide::connect(PortList list, const std::string& text, const std::string& target) const
 {
     const auto deviceName = deviceNameOfList(list, text, serialOffset_);
     if (!deviceName || !canConnect(list))
@@ -242,12 +242,12 @@ void WindowsPortDirections::connect(PortList list, const std::string& text, cons
     choices_->choose(portName(*deviceName), kept);
 }
 
-std::string WindowsPortDirections::networkPrinterTarget(const std::string& host, const std::string& port) const
+std::string WindowsPortGuide::networkPrinterTarget(const std::string& host, const std::string& port) const
 {
     return networkPrinterLinkFor(host, port);
 }
 
-std::string WindowsPortDirections::notADeviceReason(const std::string&) const
+std::string WindowsPortGuide::notADeviceReason(const std::string&) const
 {
     return {};
 }
