@@ -47,6 +47,18 @@ std::vector<std::string> reasonsOf(DWORD job, DWORD printer)
 
 } // namespace
 
+JobStatus spoolerStatus(DWORD jobStatus, DWORD pagesPrinted, DWORD printerStatus)
+{
+    JobStatus status;
+    status.job = jobStateOf(jobStatus);
+    status.queue = (printerStatus & PRINTER_STATUS_PAUSED) ? QueueState::Stopped
+        : (printerStatus & (PRINTER_STATUS_PRINTING | PRINTER_STATUS_PROCESSING)) ? QueueState::Processing
+                                                                                    : QueueState::Idle;
+    status.queueReasons = reasonsOf(jobStatus, printerStatus);
+    status.progress = (std::uint64_t(pagesPrinted) << 32) | jobStatus;
+    return status;
+}
+
 WinSpooler::~WinSpooler()
 {
     if (documentOpen_)
@@ -117,14 +129,14 @@ bool WinSpooler::endJob()
 
 std::optional<JobStatus> WinSpooler::status(int jobId)
 {
-    JobStatus status;
     DWORD needed = 0;
     GetJobW(printer_, DWORD(jobId), 1, nullptr, 0, &needed);
     std::vector<BYTE> buffer(needed ? needed : 1);
     if (!needed || !GetJobW(printer_, DWORD(jobId), 1, buffer.data(), needed, &needed)) {
         // The queue no longer has the job: it has been passed on.
-        status.job = JobState::Completed;
-        return status;
+        JobStatus gone;
+        gone.job = JobState::Completed;
+        return gone;
     }
     const auto* job = reinterpret_cast<const JOB_INFO_1W*>(buffer.data());
     DWORD printerStatus = 0;
@@ -135,14 +147,7 @@ std::optional<JobStatus> WinSpooler::status(int jobId)
         if (GetPrinterW(printer_, 2, printerBuffer.data(), needed, &needed))
             printerStatus = reinterpret_cast<const PRINTER_INFO_2W*>(printerBuffer.data())->Status;
     }
-    status.job = jobStateOf(job->Status);
-    status.queue = (printerStatus & PRINTER_STATUS_PAUSED) ? QueueState::Stopped
-        : (printerStatus & (PRINTER_STATUS_PRINTING | PRINTER_STATUS_PROCESSING)) ? QueueState::Processing
-                                                                                    : QueueState::Idle;
-    status.queueReasons = reasonsOf(job->Status, printerStatus);
-    // Pages printed, and each new state the job reaches, count as progress.
-    status.progress = (std::uint64_t(job->PagesPrinted) << 32) | job->Status;
-    return status;
+    return spoolerStatus(job->Status, job->PagesPrinted, printerStatus);
 }
 
 bool WinSpooler::cancelJob(int jobId)

@@ -9,6 +9,12 @@
 
 #include <windows.h>
 
+// The spooler's job bits (JOB_STATUS_*), pages printed and printer bits
+// (PRINTER_STATUS_*) read as IPP states and reasons, so that the rules and
+// texts are those of CUPS; pages printed and each new job state count as
+// progress.
+JobStatus spoolerStatus(DWORD jobStatus, DWORD pagesPrinted, DWORD printerStatus);
+
 class WinSpooler : public PrintSystem {
 public:
     WinSpooler() = default;
