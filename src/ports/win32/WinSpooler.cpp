@@ -175,7 +175,6 @@ PrintSystem::Error WinSpooler::lastError() const
         return Error::None;
     case ERROR_INVALID_PRINTER_NAME:
     case ERROR_PRINTER_DELETED:
-    case ERROR_UNKNOWN_PRINTER:
         return Error::NoSuchQueue;
     case ERROR_INVALID_DATATYPE:
         return Error::DatatypeRefused;
