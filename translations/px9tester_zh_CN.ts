@@ -673,11 +673,6 @@
         <translation>%1：%2</translation>
     </message>
     <message>
-        <source>printer %1</source>
-        <extracomment>Where a port name leads: a printer queue of the print server (CUPS).</extracomment>
-        <translation>打印机 %1</translation>
-    </message>
-    <message>
         <source>the print server has no such printer queue</source>
         <translation>打印服务器上没有这个打印队列</translation>
     </message>
@@ -935,10 +930,6 @@
         <translation>请让它重新接受作业（cupsaccept %1）。</translation>
     </message>
     <message>
-        <source>the print server (CUPS) cannot be reached: %1</source>
-        <translation>无法连接打印服务器（CUPS）：%1</translation>
-    </message>
-    <message>
         <source>Check that CUPS runs on this computer (systemctl status cups).</source>
         <translation>请检查本机的 CUPS 是否在运行（systemctl status cups）。</translation>
     </message>
@@ -947,52 +938,28 @@
         <translation>打印服务器拒绝了发往 %1 的作业：%2</translation>
     </message>
     <message>
-        <source>the queue is paused</source>
-        <translation>打印队列已暂停</translation>
-    </message>
-    <message>
         <source>Resume the printer in Settings &gt; Printers (or Devices and Printers) and try again.</source>
         <translation>请在“设置 &gt; 打印机”（或“设备和打印机”）中恢复该打印机，然后重试。</translation>
-    </message>
-    <message>
-        <source>the printer is offline</source>
-        <translation>打印机处于脱机状态</translation>
-    </message>
-    <message>
-        <source>the printer is out of paper</source>
-        <translation>打印机缺纸</translation>
-    </message>
-    <message>
-        <source>the printer is waiting for the operator</source>
-        <translation>打印机正在等待操作员处理</translation>
-    </message>
-    <message>
-        <source>Look at the printer (cover, paper, a message on its panel) and try again.</source>
-        <translation>请检查打印机（机盖、纸张、面板上的提示），然后重试。</translation>
-    </message>
-    <message>
-        <source>the queue reports an error for the job</source>
-        <translation>打印队列报告该作业出错</translation>
-    </message>
-    <message>
-        <source>Open the printer&apos;s queue to see what is wrong, then try again.</source>
-        <translation>请打开该打印机的队列查看问题所在，然后重试。</translation>
     </message>
     <message>
         <source>printer %1</source>
         <translation>打印机 %1</translation>
     </message>
     <message>
-        <source>the queue did not pass the job on to the printer within %1 seconds; it was cancelled. Check that the printer is switched on and has paper.</source>
-        <translation>打印队列在 %1 秒内未将作业交给打印机，作业已取消。请检查打印机是否已开机、是否有纸。</translation>
+        <source>waiting for the operator</source>
+        <translation>等待操作员处理</translation>
     </message>
     <message>
-        <source>%1 (queue %2); the job was cancelled.</source>
-        <translation>%1（队列 %2），作业已取消。</translation>
+        <source>Check the printer (switched on, paper, cover, cable), then resume it in Settings &gt; Printers (or Devices and Printers) and try again.</source>
+        <translation>请检查打印机（电源、纸张、机盖、线缆），然后在“设置 &gt; 打印机”（或“设备和打印机”）中恢复该打印机，再重试。</translation>
     </message>
     <message>
-        <source>This computer has no printer named %1 now: connect %2 to one of its printers from the window (right-click the port list).</source>
-        <translation>本计算机现在没有名为 %1 的打印机：请在窗口中将 %2 连接到已安装的打印机（右键单击端口列表）。</translation>
+        <source>the print server cannot be reached: %1</source>
+        <translation>无法连接打印服务器：%1</translation>
+    </message>
+    <message>
+        <source>Check that the Print Spooler service runs on this computer (services.msc).</source>
+        <translation>请检查本机的 Print Spooler 服务是否在运行（services.msc）。</translation>
     </message>
 </context>
 <context>

@@ -64,7 +64,7 @@ TEST_F(PrinterQueueOnScreenTest, AStoppedQueueEndsInTheFailureBoxWithTheJobCance
     tester.dismissMessageBox(*box);
     EXPECT_TRUE(tester.exitsWith(1));
     const std::string stderrText = tester.errorOutput();
-    for (const std::string part : {"LPT1 (printer:POS-80)", "the printer queue POS-80 cannot print the job",
+    for (const std::string part : {"LPT1 (printer POS-80)", "the printer queue POS-80 cannot print the job",
                                    "the queue is stopped", "\"Paper roll changed\"", "the job was cancelled"})
         EXPECT_NE(stderrText.find(part), std::string::npos) << "\"" << part << "\" not in: " << stderrText;
     server.startQueue("POS-80");

@@ -7,6 +7,7 @@
 #include "FailureOf.h"
 #include "MSComm.h"
 #include "PrintServer.h"
+#include "CupsPrintSystem.h"
 #include "PrintJob.h"
 #include "PrinterQueue.h"
 #include "PrinterStreams.h"
@@ -90,7 +91,7 @@ TEST_F(PrinterQueueServerTest, AQueueThatCannotPrintEndsInAFailureAndTheJobIsCan
         model.editText(model.LPort, "LPT2");
         const Failure failure = caughtFailure([&] { runCashDrawerTest(requestFrom(model, 0), ports(1s)); });
         EXPECT_EQ(failure.kind(), row.kind) << failure.what();
-        EXPECT_THAT(failure.what(), HasSubstr("LPT2 (printer:" + row.queue + ")"));
+        EXPECT_THAT(failure.what(), HasSubstr("LPT2 (printer " + row.queue + ")"));
         EXPECT_THAT(failure.what(), HasSubstr(row.mention));
         EXPECT_THAT(failure.what(), HasSubstr("the job was cancelled"));
         const auto jobs = server.jobsOnceEnded(row.queue);
@@ -122,7 +123,7 @@ TEST_F(PrinterQueueServerTest, AMissingQueueIsNamedWithTheQueuesThereAre)
     scratch.link("lpt1", "printer:Gone");
     const Failure failure = caughtFailure([&] { runCashDrawerTest(requestFrom(parallelWindow(), 0), ports()); });
     EXPECT_EQ(failure.kind(), FailureKind::NotFound);
-    EXPECT_THAT(failure.what(), HasSubstr("Could not open LPT1 (printer:Gone): there is no printer queue Gone."));
+    EXPECT_THAT(failure.what(), HasSubstr("Could not open LPT1 (printer Gone): there is no printer queue Gone."));
     EXPECT_THAT(failure.what(), HasSubstr("Printer queues: POS-80, 收据打印机."));
 }
 

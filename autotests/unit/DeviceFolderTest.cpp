@@ -446,3 +446,18 @@ TEST(AliasTable, UnknownTargetsAndFlagsAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// The link text "printer:QUEUE" is read as a queue, not as a path beside the
+// folder's entries.
+TEST(DeviceFolder, AnEntryLinkedToAPrinterQueueLeadsToIt)
+{
+    ScratchConfigHome scratch;
+    scratch.link("lpt2", "printer:收据打印机");
+    const HostDevice device = DeviceFolder::forCurrentUser().locate("lpt2:");
+    EXPECT_EQ(device.hostPath, "printer:收据打印机");
+    EXPECT_TRUE(device.openPath.empty());
+}
+
+} // namespace

@@ -1,32 +1,38 @@
-// Printer queues over a fake print server: a job is reported printed only
-// once the queue has passed it on; every state that keeps it from printing,
-// and a queue that makes no progress for the stall limit, is a failure that
-// names the queue and its state, and the job is cancelled.
-#include "DeviceFolder.h"
-#include "DosDevices.h"
+// Printer queues over a fake print system, the same rules for CUPS and the
+// Windows spooler: the bytes go unchanged as one raw job (XPS_PASS where a
+// driver refuses RAW); a job counts only once the queue has passed it on;
+// every state that keeps it from printing, and a queue that makes no
+// progress for the stall limit, is a failure that names the queue and its
+// state, and the job is cancelled. Runs on Linux and, in the Windows build,
+// under Wine.
 #include "FailureOf.h"
 #include "PrinterQueue.h"
-#include "TestDevices.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
 
 namespace {
 
-// A print server whose job runs through the statuses it is given, one for
+// A print system whose job runs through the statuses it is given, one for
 // each look, the last one for ever after.
 struct FakeServer {
+    PrintSystem::Tools tools = PrintSystem::Tools::Cups;
     std::vector<PrinterQueueInfo> queues{{"POS-80", "usb://EPSON/TM-T20"}, {"收据打印机", "socket://10.0.0.5:9100"}};
-    PrintSystem::Error createError = PrintSystem::Error::None;
+    PrintSystem::Error startError = PrintSystem::Error::None;
+    std::vector<std::string> refusedDatatypes;
+    bool writeWorks = true;
     bool cancelWorks = true;
-    std::vector<JobStatus> statuses{JobStatus{JobState::Completed, {}, QueueState::Idle, {}, {}}};
+    std::vector<JobStatus> statuses{JobStatus{JobState::Completed, {}, QueueState::Idle, {}, {}, 0}};
     // What happened.
     std::string queue;
+    std::vector<std::string> datatypesTried;
     std::string document;
-    bool finished = false;
+    bool ended = false;
     int looks = 0;
     std::vector<int> cancelled;
 };
@@ -34,26 +40,30 @@ struct FakeServer {
 class FakePrintSystem : public PrintSystem {
 public:
     explicit FakePrintSystem(FakeServer& server) : server_(server) {}
+    Tools tools() const override { return server_.tools; }
     std::vector<PrinterQueueInfo> queues() override { return server_.queues; }
-    int createJob(const std::string& queue, const std::string&) override
+    int startJob(const std::string& queue, const std::string&, const std::string& datatype) override
     {
-        error_ = server_.createError;
         server_.queue = queue;
+        server_.datatypesTried.push_back(datatype);
+        const auto& refused = server_.refusedDatatypes;
+        error_ = std::find(refused.begin(), refused.end(), datatype) != refused.end() ? Error::DatatypeRefused
+                                                                                      : server_.startError;
         return error_ == Error::None ? 42 : 0;
     }
-    bool startDocument(const std::string&, int job) override { return job == 42; }
-    bool writeDocument(std::string_view bytes) override
+    bool write(std::string_view bytes) override
     {
         server_.document += bytes;
-        return true;
+        error_ = server_.writeWorks ? Error::None : Error::Other;
+        return server_.writeWorks;
     }
-    bool finishDocument(const std::string&) override { return server_.finished = true; }
-    std::optional<JobStatus> status(const std::string&, int) override
+    bool endJob() override { return server_.ended = true; }
+    std::optional<JobStatus> status(int) override
     {
         const std::size_t look = std::size_t(server_.looks++);
         return server_.statuses[std::min(look, server_.statuses.size() - 1)];
     }
-    bool cancelJob(const std::string&, int job) override
+    bool cancelJob(int job) override
     {
         server_.cancelled.push_back(job);
         error_ = server_.cancelWorks ? Error::None : Error::Other;
@@ -80,40 +90,57 @@ struct FakeTime {
     }
 };
 
-HostDevice queueDevice(const std::string& queue = "POS-80")
+PrinterQueueJob begin(FakeServer& server, FakeTime& time, const std::string& queue = "POS-80")
 {
-    return HostDevice{"lpt1:", printerQueueLink(queue), PortKind::Parallel, {}, std::nullopt};
+    return PrinterQueueJob(std::make_unique<FakePrintSystem>(server), {"LPT1", queue}, 10s, time.clock());
 }
 
 // Sends the bytes as the printer tests do (in two writes) and ends the job.
 void print(FakeServer& server, FakeTime& time, const std::string& queue = "POS-80")
 {
-    PrinterQueueJob job =
-        PrinterQueueJob::open(queueDevice(queue), std::make_unique<FakePrintSystem>(server), 10s, time.clock());
+    PrinterQueueJob job = begin(server, time, queue);
     job.write(std::string_view("\x1b\x70\x00", 3));
     job.write("\x19\xfa");
     job.finish();
 }
 
 JobStatus status(JobState job, QueueState queue = QueueState::Processing, std::vector<std::string> reasons = {},
-                 std::string message = {})
+                 std::string message = {}, std::uint64_t progress = 0)
 {
-    return JobStatus{job, {}, queue, std::move(reasons), std::move(message)};
+    return JobStatus{job, {}, queue, std::move(reasons), std::move(message), progress};
 }
 
-TEST(PrinterQueue, AJobCountsOnceTheQueueHasPassedItOn)
+TEST(PrinterQueue, AJobCountsOnceTheQueueHasPassedItOnItsBytesUnchanged)
 {
     FakeServer server;
     server.statuses = {status(JobState::Pending, QueueState::Idle), status(JobState::Processing),
                        status(JobState::Processing, QueueState::Processing, {"media-low-warning"}),
                        status(JobState::Completed, QueueState::Idle)};
     FakeTime time;
-    print(server, time);
-    EXPECT_EQ(server.queue, "POS-80");
+    print(server, time, "收据打印机");
+    EXPECT_EQ(server.queue, "收据打印机");
+    EXPECT_EQ(server.datatypesTried, std::vector<std::string>{"RAW"});
     EXPECT_EQ(server.document, std::string("\x1b\x70\x00\x19\xfa", 5));
-    EXPECT_TRUE(server.finished);
+    EXPECT_TRUE(server.ended);
     EXPECT_EQ(server.looks, 4);
     EXPECT_TRUE(server.cancelled.empty());
+}
+
+TEST(PrinterQueue, TakesXpsPassThroughWhereTheDriverRefusesRaw)
+{
+    FakeServer server;
+    server.refusedDatatypes = {"RAW"};
+    FakeTime time;
+    print(server, time);
+    EXPECT_EQ(server.datatypesTried, (std::vector<std::string>{"RAW", "XPS_PASS"}));
+    EXPECT_EQ(server.document, std::string("\x1b\x70\x00\x19\xfa", 5));
+
+    FakeServer neither;
+    neither.refusedDatatypes = {"RAW", "XPS_PASS"};
+    EXPECT_THAT(failureOf([&] { print(neither, time); }),
+                HasSubstr("Could not open LPT1 (printer POS-80): the print server refused the job for POS-80: "
+                          "server says no."));
+    EXPECT_TRUE(neither.cancelled.empty());
 }
 
 struct FaultRow {
@@ -133,8 +160,7 @@ TEST_P(PrinterQueueFault, IsAFailureThatNamesTheQueueAndCancelsTheJob)
     FakeTime time;
     const Failure failure = caughtFailure([&] { print(server, time); });
     EXPECT_EQ(failure.kind(), GetParam().kind);
-    EXPECT_THAT(failure.what(), HasSubstr("LPT1 (printer:POS-80)"));
-    EXPECT_THAT(failure.what(), HasSubstr("printer queue POS-80"));
+    EXPECT_THAT(failure.what(), HasSubstr("Could not finish sending to LPT1 (printer POS-80): the printer queue POS-80 "));
     for (const std::string& mention : GetParam().mentions)
         EXPECT_THAT(failure.what(), HasSubstr(mention));
     EXPECT_EQ(server.cancelled, GetParam().cancels ? std::vector<int>{42} : std::vector<int>{});
@@ -153,10 +179,14 @@ const FaultRow kFaultRows[] = {
      FailureKind::OutOfPaper, {"out of paper (media-empty-error)"}, true},
     {"MediaNeeded", {status(JobState::Processing, QueueState::Processing, {"media-needed"})},
      FailureKind::OutOfPaper, {"out of paper (media-needed)"}, true},
+    {"PaperJam", {status(JobState::Processing, QueueState::Processing, {"media-jam-error"})},
+     FailureKind::DeviceGone, {"paper jam (media-jam-error)"}, true},
     {"Offline", {status(JobState::Processing, QueueState::Processing, {"offline-report"})},
      FailureKind::DeviceGone, {"offline (offline-report)"}, true},
     {"CoverOpen", {status(JobState::Processing, QueueState::Processing, {"cover-open-error"})},
      FailureKind::DeviceGone, {"cover open"}, true},
+    {"WaitingForTheOperator", {status(JobState::Processing, QueueState::Processing, {"user-intervention-error"})},
+     FailureKind::DeviceGone, {"waiting for the operator (user-intervention-error)"}, true},
     {"AnyOtherError", {status(JobState::Processing, QueueState::Processing, {"com.vendor-cutter-error"})},
      FailureKind::DeviceGone, {"com.vendor-cutter-error"}, true},
     {"Held", {status(JobState::Held, QueueState::Idle)}, FailureKind::DeviceGone,
@@ -192,77 +222,113 @@ TEST(PrinterQueue, TheStallLimitRunsFromTheLastChange)
     EXPECT_EQ(server.cancelled, std::vector<int>{42});
 }
 
-TEST(PrinterQueue, AJobThatCannotBeCancelledSaysToRemoveIt)
+// Pages printed every 5 seconds for 30 seconds, the state unchanged: slow,
+// but moving.
+TEST(PrinterQueue, PagesPrintedCountAsProgress)
 {
     FakeServer server;
-    server.statuses = {status(JobState::Pending, QueueState::Stopped)};
-    server.cancelWorks = false;
+    server.statuses.clear();
+    for (std::uint64_t look = 0; look < 300; ++look)
+        server.statuses.push_back(status(JobState::Processing, QueueState::Processing, {}, {}, look / 50));
+    server.statuses.push_back(status(JobState::Completed, QueueState::Idle));
     FakeTime time;
-    EXPECT_THAT(failureOf([&] { print(server, time); }),
-                HasSubstr("the job could not be cancelled (server says no): remove it from the queue"));
+    print(server, time);
+    EXPECT_GE(time.elapsed(), 29s);
+    EXPECT_TRUE(server.cancelled.empty());
 }
 
-// A job begun and never finished (the test failed while writing) is cancelled.
-TEST(PrinterQueue, AnUnfinishedJobIsCancelled)
+// The hint names the tools of the platform's print system.
+TEST(PrinterQueue, AJobThatCannotBeCancelledSaysToRemoveIt)
 {
-    FakeServer server;
+    const struct {
+        PrintSystem::Tools tools;
+        std::string hint;
+    } rows[] = {
+        {PrintSystem::Tools::Cups, "let the queue print again (cupsenable POS-80)"},
+        {PrintSystem::Tools::WindowsSpooler, "resume it in Settings > Printers"},
+    };
+    for (const auto& row : rows) {
+        FakeServer server;
+        server.tools = row.tools;
+        server.statuses = {status(JobState::Pending, QueueState::Stopped)};
+        server.cancelWorks = false;
+        FakeTime time;
+        const std::string text = failureOf([&] { print(server, time); });
+        EXPECT_THAT(text, HasSubstr("the job could not be cancelled (server says no): remove it from the queue"));
+        EXPECT_THAT(text, HasSubstr(row.hint));
+    }
+}
+
+// A job begun and never finished (the test failed while writing, or ended
+// early) is cancelled.
+TEST(PrinterQueue, AFailedWriteAndAnUnfinishedJobAreCancelled)
+{
+    FakeServer failing;
+    failing.writeWorks = false;
     FakeTime time;
     {
-        PrinterQueueJob job =
-            PrinterQueueJob::open(queueDevice(), std::make_unique<FakePrintSystem>(server), 10s, time.clock());
-        job.write("half");
-        PrinterQueueJob moved = std::move(job);
+        PrinterQueueJob job = begin(failing, time);
+        EXPECT_THAT(failureOf([&] { job.write("x"); }),
+                    HasSubstr("Could not write to LPT1 (printer POS-80): the print server refused the job for POS-80: "
+                              "server says no."));
     }
-    EXPECT_EQ(server.cancelled, std::vector<int>{42});
-    EXPECT_FALSE(server.finished);
+    EXPECT_EQ(failing.cancelled, std::vector<int>{42});
+
+    FakeServer abandoned;
+    {
+        PrinterQueueJob job = begin(abandoned, time);
+        job.write("half");
+    }
+    EXPECT_EQ(abandoned.cancelled, std::vector<int>{42});
+    EXPECT_FALSE(abandoned.ended);
 }
 
 TEST(PrinterQueue, AJobThatCannotBeBegunSaysWhy)
 {
     const struct {
         PrintSystem::Error error;
+        PrintSystem::Tools tools;
+        std::vector<PrinterQueueInfo> queues;
         FailureKind kind;
         std::string mention;
     } rows[] = {
-        {PrintSystem::Error::NoSuchQueue, FailureKind::NotFound,
+        {PrintSystem::Error::NoSuchQueue, PrintSystem::Tools::Cups, {{"POS-80", ""}, {"收据打印机", ""}},
+         FailureKind::NotFound,
          "there is no printer queue Gone.\nPrinter queues: POS-80, 收据打印机. Connect LPT1 to a printer"},
-        {PrintSystem::Error::NotAccepting, FailureKind::DeviceGone,
+        {PrintSystem::Error::NoSuchQueue, PrintSystem::Tools::WindowsSpooler, {}, FailureKind::NotFound,
+         "there is no printer queue Gone.\nThis computer has no printer queue. Connect LPT1 to a printer"},
+        {PrintSystem::Error::NotAccepting, PrintSystem::Tools::Cups, {}, FailureKind::DeviceGone,
          "does not accept jobs.\nLet it accept jobs again (cupsaccept Gone)"},
-        {PrintSystem::Error::Unreachable, FailureKind::NetworkUnreachable,
-         "the print server (CUPS) cannot be reached: server says no"},
-        {PrintSystem::Error::Other, FailureKind::Other, "refused the job for Gone: server says no"},
+        {PrintSystem::Error::Unreachable, PrintSystem::Tools::Cups, {}, FailureKind::NetworkUnreachable,
+         "the print server cannot be reached: server says no.\nCheck that CUPS runs"},
+        {PrintSystem::Error::Unreachable, PrintSystem::Tools::WindowsSpooler, {}, FailureKind::NetworkUnreachable,
+         "the print server cannot be reached: server says no.\nCheck that the Print Spooler service runs"},
+        {PrintSystem::Error::Other, PrintSystem::Tools::Cups, {}, FailureKind::Other,
+         "refused the job for Gone: server says no"},
     };
     for (const auto& row : rows) {
+        SCOPED_TRACE(row.mention);
         FakeServer server;
-        server.createError = row.error;
+        server.startError = row.error;
+        server.tools = row.tools;
+        server.queues = row.queues;
         FakeTime time;
         const Failure failure = caughtFailure([&] { print(server, time, "Gone"); });
         EXPECT_EQ(failure.kind(), row.kind);
-        EXPECT_THAT(failure.what(), HasSubstr("Could not open LPT1 (printer:Gone): "));
+        EXPECT_THAT(failure.what(), HasSubstr("Could not open LPT1 (printer Gone): "));
         EXPECT_THAT(failure.what(), HasSubstr(row.mention));
         EXPECT_TRUE(server.cancelled.empty());
     }
 }
 
-TEST(PrinterQueue, AChineseQueueNameTravelsUnchanged)
+TEST(PrinterQueue, TheSchemeNamesAQueueAndNothingElse)
 {
-    FakeServer server;
-    server.statuses = {status(JobState::Pending, QueueState::Stopped)};
-    FakeTime time;
-    EXPECT_THAT(failureOf([&] { print(server, time, "收据打印机"); }),
-                HasSubstr("Could not finish sending to LPT1 (printer:收据打印机): the printer queue 收据打印机 "));
-    EXPECT_EQ(server.queue, "收据打印机");
+    EXPECT_TRUE(isPrinterQueue(printerQueueLink("收据打印机")));
     EXPECT_EQ(queueNameOf(printerQueueLink("收据打印机")), "收据打印机");
-}
-
-// The link text is read as a queue, not as a path beside the folder's entries.
-TEST(PrinterQueue, AFolderEntryLinkedToAQueueLeadsToIt)
-{
-    ScratchConfigHome scratch;
-    scratch.link("lpt2", "printer:收据打印机");
-    const HostDevice device = DeviceFolder::forCurrentUser().locate("lpt2:");
-    EXPECT_EQ(device.hostPath, "printer:收据打印机");
-    EXPECT_TRUE(device.openPath.empty());
+    EXPECT_EQ(queueDestination("收据打印机"), "printer 收据打印机");
+    EXPECT_FALSE(isPrinterQueue("printer:"));
+    EXPECT_FALSE(isPrinterQueue("/dev/usb/lp0"));
+    EXPECT_FALSE(isPrinterQueue("socket://printer:9100"));
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(PrinterQueues, AQueueThatIsGoneIsAFailure)
     ASSERT_TRUE(box) << tester.errorOutput();
     EXPECT_NE(tester.errorOutput().find("Could not open LPT1 (printer Gone-80): "), std::string::npos)
         << tester.errorOutput();
-    EXPECT_NE(tester.errorOutput().find("no printer named Gone-80"), std::string::npos) << tester.errorOutput();
+    EXPECT_NE(tester.errorOutput().find("there is no printer queue Gone-80"), std::string::npos) << tester.errorOutput();
     desktop().press(*box, {"Return"});
     EXPECT_TRUE(tester.exitsWith(1));
 }

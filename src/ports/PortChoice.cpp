@@ -1,7 +1,7 @@
 #include "PortChoice.h"
 
 #include "NetworkAddress.h"
-#include "SpoolerJob.h"
+#include "PrinterQueue.h"
 
 #include <array>
 #include <cctype>
@@ -68,7 +68,7 @@ std::string choiceDestination(const PortChoice& choice)
 {
     switch (choice.kind) {
     case ChoiceKind::PrinterQueue:
-        return SpoolerJob::destination(choice.value);
+        return queueDestination(choice.value);
     case ChoiceKind::NetworkPrinter: {
         std::string_view address = std::string_view(choice.value).substr(kNetworkPrinterScheme.size());
         if (address.ends_with('/'))

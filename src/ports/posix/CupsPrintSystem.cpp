@@ -1,7 +1,7 @@
 // The print server through libcups: the server CUPS_SERVER names, else the
 // client configuration's (normally this computer's own cupsd). Only IPP
 // requests to that server; no printer discovery on the network.
-#include "PrinterQueue.h"
+#include "CupsPrintSystem.h"
 
 #include <cups/cups.h>
 
@@ -89,35 +89,31 @@ public:
         return list;
     }
 
-    int createJob(const std::string& queue, const std::string& title) override
+    Tools tools() const override { return Tools::Cups; }
+
+    // cupsCreateJob, then the document as raw bytes (CUPS_FORMAT_RAW: the
+    // queue passes them on unchanged; CUPS takes any datatype that way).
+    int startJob(const std::string& queue, const std::string& title, const std::string&) override
     {
-        const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.c_str(), title.c_str(), 0, nullptr);
-        noteError();
-        if (job == 0 && error_ != Error::None) {
-            // libcups looks the queue up first and may say no more than
-            // that a file is missing: a server that lists its queues and not
-            // this one has no such queue.
+        const int job = createJob(queue, title);
+        if (job == 0)
+            return 0;
+        if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.c_str(), job, "bytes", CUPS_FORMAT_RAW, 1)
+            != HTTP_STATUS_CONTINUE) {
+            noteError();
             const Error error = error_;
             const std::string text = errorText_;
-            const std::vector<PrinterQueueInfo> listed = queues();
-            const bool listedFine = error_ == Error::None;
-            const bool known =
-                std::any_of(listed.begin(), listed.end(), [&](const auto& each) { return each.name == queue; });
-            error_ = listedFine && !known ? Error::NoSuchQueue : error;
+            cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), job, 0);
+            error_ = error == Error::None ? Error::Other : error;
             errorText_ = text;
+            return 0;
         }
+        noteError();
+        queue_ = queue;
         return job;
     }
 
-    bool startDocument(const std::string& queue, int job) override
-    {
-        const bool started = cupsStartDocument(CUPS_HTTP_DEFAULT, queue.c_str(), job, "bytes", CUPS_FORMAT_RAW, 1)
-            == HTTP_STATUS_CONTINUE;
-        noteError();
-        return started;
-    }
-
-    bool writeDocument(std::string_view bytes) override
+    bool write(std::string_view bytes) override
     {
         const bool written =
             cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
@@ -125,14 +121,14 @@ public:
         return written;
     }
 
-    bool finishDocument(const std::string& queue) override
+    bool endJob() override
     {
-        const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.c_str()) == IPP_STATUS_OK;
+        const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue_.c_str()) == IPP_STATUS_OK;
         noteError();
         return finished;
     }
 
-    std::optional<JobStatus> status(const std::string& queue, int job) override
+    std::optional<JobStatus> status(int job) override
     {
         ipp_t* jobAnswer = cupsDoRequest(
             CUPS_HTTP_DEFAULT,
@@ -151,7 +147,7 @@ public:
 
         ipp_t* queueAnswer = cupsDoRequest(
             CUPS_HTTP_DEFAULT,
-            request(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", printerUri(queue),
+            request(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", printerUri(queue_),
                     {"printer-state", "printer-state-reasons", "printer-state-message"}),
             "/");
         noteError();
@@ -167,9 +163,9 @@ public:
         return status;
     }
 
-    bool cancelJob(const std::string& queue, int job) override
+    bool cancelJob(int job) override
     {
-        const bool cancelled = cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), job, 0) == IPP_STATUS_OK;
+        const bool cancelled = cupsCancelJob2(CUPS_HTTP_DEFAULT, queue_.c_str(), job, 0) == IPP_STATUS_OK;
         noteError();
         return cancelled;
     }
@@ -178,6 +174,28 @@ public:
     std::string lastErrorText() const override { return errorText_; }
 
 private:
+    int createJob(const std::string& queue, const std::string& title)
+    {
+        const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.c_str(), title.c_str(), 0, nullptr);
+        noteError();
+        if (job == 0 && error_ != Error::None) {
+            // libcups looks the queue up first and may say no more than
+            // that a file is missing: a server that lists its queues and not
+            // this one has no such queue.
+            const Error error = error_;
+            const std::string text = errorText_;
+            const std::vector<PrinterQueueInfo> listed = queues();
+            const bool listedFine = error_ == Error::None;
+            const bool known =
+                std::any_of(listed.begin(), listed.end(), [&](const auto& each) { return each.name == queue; });
+            error_ = listedFine && !known ? Error::NoSuchQueue : error;
+            errorText_ = text;
+        }
+        if (job == 0 && error_ == Error::None)
+            error_ = Error::Other;
+        return job;
+    }
+
     void noteError()
     {
         const ipp_status_t status = cupsLastError();
@@ -196,6 +214,7 @@ private:
 
     Error error_ = Error::None;
     std::string errorText_;
+    std::string queue_;  // the queue of the job begun
 };
 
 } // namespace

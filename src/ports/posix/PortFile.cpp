@@ -5,6 +5,7 @@
 
 #include "DeviceFile.h"
 #include "DeviceFolder.h"
+#include "CupsPrintSystem.h"
 #include "PrinterQueue.h"
 #include "Translation.h"
 
@@ -15,6 +16,7 @@
 struct PortFile::State {
     std::optional<DeviceFile> device;
     std::optional<PrinterQueueJob> queue;
+    HostDevice queueDevice;  // what the name leads to when it is a queue
     DeviceFile& file() { return *device; }
 };
 
@@ -137,10 +139,13 @@ PortFile PortFile::open(const DosDevices& names, std::string_view deviceName, Ac
 {
     const HostDevice device = names.state().folder.locate(deviceName);
     auto state = std::make_unique<State>();
-    if (isPrinterQueue(device.hostPath) && !device.folderProblem)
-        state->queue.emplace(PrinterQueueJob::open(device, makeCupsPrintSystem(), stallLimit));
-    else
+    if (isPrinterQueue(device.hostPath) && !device.folderProblem) {
+        state->queueDevice = device;
+        state->queue.emplace(makeCupsPrintSystem(), QueuePlace{portName(device.name), queueNameOf(device.hostPath)},
+                             stallLimit);
+    } else {
         state->device.emplace(DeviceFile::open(device, deviceAccess(access), stallLimit));
+    }
     return PortFile(std::move(state));
 }
 
@@ -240,13 +245,13 @@ void PortFile::close()
 const std::string& PortFile::deviceName() const
 {
     if (state_->queue)
-        return state_->queue->device().name;
+        return state_->queueDevice.name;
     return state_->file().device().name;
 }
 
 const std::string& PortFile::hostPath() const
 {
     if (state_->queue)
-        return state_->queue->device().hostPath;
+        return state_->queueDevice.hostPath;
     return state_->file().device().hostPath;
 }

@@ -2,7 +2,7 @@
 
 #include "PortChoice.h"
 #include "PortNames.h"
-#include "SpoolerJob.h"
+#include "PrinterQueue.h"
 #include "Translation.h"
 #include "WideText.h"
 #include "WinSpooler.h"
@@ -16,15 +16,14 @@ namespace {
 class QueuePort : public RoutedPort {
 public:
     QueuePort(const HostDevice& place, const std::string& queue, std::chrono::milliseconds stallLimit)
-        : job_(spooler_, {portName(place.deviceName), queue}, stallLimit)
+        : job_(std::make_unique<WinSpooler>(), {portName(place.deviceName), queue}, stallLimit)
     {
     }
     void write(std::string_view bytes) override { job_.write(bytes); }
     void finish() override { job_.finish(); }
 
 private:
-    WinSpooler spooler_;  // closed after the job, which cancels itself first if unfinished
-    SpoolerJob job_;
+    PrinterQueueJob job_;  // cancels itself if unfinished, then closes the printer
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "WinSpooler.h"
 
+#include "PortChoices.h"
 #include "DeviceError.h"
 #include "WideText.h"
 
@@ -8,30 +9,55 @@
 
 namespace {
 
-DWORD lastError()
+// The spooler's job bits as an IPP job state.
+JobState jobStateOf(DWORD status)
 {
-    const DWORD error = GetLastError();
-    return error ? error : ERROR_GEN_FAILURE;
+    if (status & (JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE))
+        return JobState::Completed;
+    if (status & (JOB_STATUS_DELETING | JOB_STATUS_DELETED))
+        return JobState::Canceled;
+    if (status & (JOB_STATUS_ERROR | JOB_STATUS_BLOCKED_DEVQ | JOB_STATUS_RESTART))
+        return JobState::Stopped;
+    if (status & (JOB_STATUS_PAUSED | JOB_STATUS_USER_INTERVENTION))
+        return JobState::Held;
+    if (status & (JOB_STATUS_PRINTING | JOB_STATUS_SPOOLING))
+        return JobState::Processing;
+    return JobState::Pending;
 }
 
-// The first trouble the job's or the queue's status bits report.
-QueueProblem problemOf(DWORD jobStatus, DWORD printerStatus)
+// The job's and the printer's trouble bits as IPP printer-state-reasons, so
+// that the texts read the same as CUPS's on Linux.
+std::vector<std::string> reasonsOf(DWORD job, DWORD printer)
 {
-    if ((jobStatus & JOB_STATUS_PAPEROUT) || (printerStatus & (PRINTER_STATUS_PAPER_OUT | PRINTER_STATUS_PAPER_JAM)))
-        return QueueProblem::PaperOut;
-    if ((jobStatus & JOB_STATUS_OFFLINE) || (printerStatus & (PRINTER_STATUS_OFFLINE | PRINTER_STATUS_NOT_AVAILABLE)))
-        return QueueProblem::Offline;
-    if ((jobStatus & JOB_STATUS_USER_INTERVENTION) || (printerStatus & PRINTER_STATUS_USER_INTERVENTION))
-        return QueueProblem::OperatorNeeded;
-    if ((jobStatus & JOB_STATUS_PAUSED) || (printerStatus & PRINTER_STATUS_PAUSED))
-        return QueueProblem::Paused;
-    if ((jobStatus & (JOB_STATUS_ERROR | JOB_STATUS_BLOCKED_DEVQ | JOB_STATUS_RESTART))
-        || (printerStatus & PRINTER_STATUS_ERROR))
-        return QueueProblem::Error;
-    return QueueProblem::None;
+    std::vector<std::string> reasons;
+    const auto add = [&](bool present, const char* keyword) {
+        if (present)
+            reasons.emplace_back(keyword);
+    };
+    add(printer & PRINTER_STATUS_PAUSED, "paused");
+    add((job & JOB_STATUS_PAPEROUT) || (printer & PRINTER_STATUS_PAPER_OUT), "media-empty-error");
+    add(printer & PRINTER_STATUS_PAPER_JAM, "media-jam-error");
+    add(printer & PRINTER_STATUS_DOOR_OPEN, "door-open-error");
+    add((job & JOB_STATUS_OFFLINE) || (printer & (PRINTER_STATUS_OFFLINE | PRINTER_STATUS_NOT_AVAILABLE)),
+        "offline-report");
+    add(printer & PRINTER_STATUS_USER_INTERVENTION, "user-intervention-error");
+    add(printer & PRINTER_STATUS_ERROR, "other-error");
+    return reasons;
 }
 
 } // namespace
+
+JobStatus spoolerStatus(DWORD jobStatus, DWORD pagesPrinted, DWORD printerStatus)
+{
+    JobStatus status;
+    status.job = jobStateOf(jobStatus);
+    status.queue = (printerStatus & PRINTER_STATUS_PAUSED) ? QueueState::Stopped
+        : (printerStatus & (PRINTER_STATUS_PRINTING | PRINTER_STATUS_PROCESSING)) ? QueueState::Processing
+                                                                                    : QueueState::Idle;
+    status.queueReasons = reasonsOf(jobStatus, printerStatus);
+    status.progress = (std::uint64_t(pagesPrinted) << 32) | jobStatus;
+    return status;
+}
 
 WinSpooler::~WinSpooler()
 {
@@ -41,60 +67,76 @@ WinSpooler::~WinSpooler()
         ClosePrinter(printer_);
 }
 
-unsigned long WinSpooler::open(const std::string& queue)
+bool WinSpooler::failed()
 {
-    std::wstring name = toWide(queue);
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ACCESS_USE};
-    if (!OpenPrinterW(name.data(), &printer_, &defaults)) {
-        printer_ = nullptr;
-        return lastError();
-    }
-    return 0;
+    error_ = GetLastError();
+    if (!error_)
+        error_ = ERROR_GEN_FAILURE;
+    return false;
 }
 
-unsigned long WinSpooler::startJob(const std::string& datatype, unsigned long& jobId)
+std::vector<PrinterQueueInfo> WinSpooler::queues()
 {
-    std::wstring document = L"Kestrova PX9 test";
+    std::vector<PrinterQueueInfo> list;
+    for (const InstalledPrinter& printer : installedPrinters())
+        list.push_back({printer.name, printer.port});
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return list;
+}
+
+int WinSpooler::startJob(const std::string& queue, const std::string& title, const std::string& datatype)
+{
+    if (!printer_) {
+        std::wstring name = toWide(queue);
+        PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ACCESS_USE};
+        if (!OpenPrinterW(name.data(), &printer_, &defaults)) {
+            printer_ = nullptr;
+            return failed();
+        }
+    }
+    std::wstring document = toWide(title);
     std::wstring type = toWide(datatype);
     DOC_INFO_1W info{document.data(), nullptr, type.data()};
     const DWORD job = StartDocPrinterW(printer_, 1, reinterpret_cast<BYTE*>(&info));
     if (job == 0)
-        return lastError();
+        return failed();
     documentOpen_ = true;
-    jobId = job;
-    return 0;
+    error_ = 0;
+    return int(job);
 }
 
-unsigned long WinSpooler::write(std::string_view bytes)
+bool WinSpooler::write(std::string_view bytes)
 {
     while (!bytes.empty()) {
         DWORD written = 0;
         const DWORD size = DWORD(std::min<std::size_t>(bytes.size(), 1u << 20));
         if (!WritePrinter(printer_, const_cast<char*>(bytes.data()), size, &written))
-            return lastError();
-        if (written == 0)
-            return ERROR_WRITE_FAULT;
+            return failed();
+        if (written == 0) {
+            error_ = ERROR_WRITE_FAULT;
+            return false;
+        }
         bytes.remove_prefix(written);
     }
-    return 0;
+    return true;
 }
 
-unsigned long WinSpooler::endJob()
+bool WinSpooler::endJob()
 {
     documentOpen_ = false;
-    return EndDocPrinter(printer_) ? 0 : lastError();
+    return EndDocPrinter(printer_) || failed();
 }
 
-JobStatus WinSpooler::status(unsigned long jobId)
+std::optional<JobStatus> WinSpooler::status(int jobId)
 {
-    JobStatus status;
     DWORD needed = 0;
-    GetJobW(printer_, jobId, 1, nullptr, 0, &needed);
+    GetJobW(printer_, DWORD(jobId), 1, nullptr, 0, &needed);
     std::vector<BYTE> buffer(needed ? needed : 1);
-    if (!needed || !GetJobW(printer_, jobId, 1, buffer.data(), needed, &needed)) {
+    if (!needed || !GetJobW(printer_, DWORD(jobId), 1, buffer.data(), needed, &needed)) {
         // The queue no longer has the job: it has been passed on.
-        status.held = false;
-        return status;
+        JobStatus gone;
+        gone.job = JobState::Completed;
+        return gone;
     }
     const auto* job = reinterpret_cast<const JOB_INFO_1W*>(buffer.data());
     DWORD printerStatus = 0;
@@ -105,30 +147,45 @@ JobStatus WinSpooler::status(unsigned long jobId)
         if (GetPrinterW(printer_, 2, printerBuffer.data(), needed, &needed))
             printerStatus = reinterpret_cast<const PRINTER_INFO_2W*>(printerBuffer.data())->Status;
     }
-    status.passedOn = (job->Status & (JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE)) != 0;
-    status.problem = problemOf(job->Status, printerStatus);
-    // Pages printed, and each new state the job reaches, count as progress.
-    status.progress = (std::uint64_t(job->PagesPrinted) << 32) | job->Status;
-    return status;
+    return spoolerStatus(job->Status, job->PagesPrinted, printerStatus);
 }
 
-void WinSpooler::cancel(unsigned long jobId)
+bool WinSpooler::cancelJob(int jobId)
 {
     if (!printer_)
-        return;
+        return true;
     // A document still open is dropped whole, job and all.
     if (documentOpen_) {
         documentOpen_ = false;
         if (AbortPrinter(printer_))
-            return;
+            return true;
     }
     if (jobId == 0)
-        return;
-    if (!SetJobW(printer_, jobId, 0, nullptr, JOB_CONTROL_DELETE))
-        SetJobW(printer_, jobId, 0, nullptr, JOB_CONTROL_CANCEL);
+        return true;
+    if (SetJobW(printer_, DWORD(jobId), 0, nullptr, JOB_CONTROL_DELETE)
+        || SetJobW(printer_, DWORD(jobId), 0, nullptr, JOB_CONTROL_CANCEL))
+        return true;
+    return failed();
 }
 
-std::string WinSpooler::reason(unsigned long error) const
+PrintSystem::Error WinSpooler::lastError() const
 {
-    return systemReason(DWORD(error));
+    switch (error_) {
+    case 0:
+        return Error::None;
+    case ERROR_INVALID_PRINTER_NAME:
+    case ERROR_PRINTER_DELETED:
+        return Error::NoSuchQueue;
+    case ERROR_INVALID_DATATYPE:
+        return Error::DatatypeRefused;
+    case RPC_S_SERVER_UNAVAILABLE:
+        return Error::Unreachable;
+    default:
+        return Error::Other;
+    }
+}
+
+std::string WinSpooler::lastErrorText() const
+{
+    return error_ ? systemReason(error_) : std::string();
 }

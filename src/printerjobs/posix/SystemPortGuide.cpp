@@ -1,5 +1,6 @@
 #include "SystemPortGuide.h"
 
+#include "CupsPrintSystem.h"
 #include "DeviceError.h"
 #include "DeviceFolder.h"
 #include "DeviceNode.h"
@@ -23,8 +24,7 @@ SystemPortGuide::SystemPortGuide(const PrinterPorts& ports, DeviceDiscovery disc
 std::string SystemPortGuide::queueRoute(const std::string& hostPath) const
 {
     const std::string queue = queueNameOf(hostPath);
-    //: Where a port name leads: a printer queue of the print server (CUPS).
-    const std::string place = withArgs(translate("PortDirections", "printer %1"), {queue});
+    const std::string place = queueDestination(queue);
     for (const PrinterQueueInfo& info : queues_())
         if (info.name == queue)
             return info.deviceUri.empty() ? place : withDescription(place, info.deviceUri);

@@ -1,6 +1,5 @@
 #include "PrinterQueue.h"
 
-#include "DeviceError.h"
 #include "Translation.h"
 
 #include <algorithm>
@@ -47,6 +46,9 @@ std::string reasonPhrase(std::string_view keyword)
         return translate("PrinterQueue", "switched off");
     if (keyword == "timed-out")
         return translate("PrinterQueue", "not answering");
+    // Windows' "the printer needs the operator", which IPP has no keyword for.
+    if (keyword == "user-intervention")
+        return translate("PrinterQueue", "waiting for the operator");
     return {};
 }
 
@@ -129,9 +131,14 @@ std::string printerQueueLink(const std::string& queue)
     return std::string(kPrinterQueueScheme) + queue;
 }
 
-std::string queueNameOf(std::string_view hostPath)
+std::string queueNameOf(std::string_view text)
 {
-    return std::string(isPrinterQueue(hostPath) ? hostPath.substr(kPrinterQueueScheme.size()) : hostPath);
+    return std::string(text.starts_with(kPrinterQueueScheme) ? text.substr(kPrinterQueueScheme.size()) : text);
+}
+
+std::string queueDestination(const std::string& queue)
+{
+    return withArgs(translate("PrinterQueue", "printer %1"), {queue});
 }
 
 std::string queueFault(const JobStatus& status)
@@ -147,43 +154,29 @@ std::string queueFault(const JobStatus& status)
     return faults;
 }
 
-PrinterQueueJob::PrinterQueueJob(HostDevice device, std::unique_ptr<PrintSystem> system,
+PrinterQueueJob::PrinterQueueJob(std::unique_ptr<PrintSystem> system, QueuePlace place,
                                  std::chrono::milliseconds stallLimit, WatchClock clock)
-    : device_(std::move(device)), queue_(queueNameOf(device_.hostPath)), system_(std::move(system)),
-      stallLimit_(stallLimit), clock_(std::move(clock))
+    : system_(std::move(system)), place_(std::move(place)), stallLimit_(stallLimit), clock_(std::move(clock))
 {
-}
-
-PrinterQueueJob::PrinterQueueJob(PrinterQueueJob&& other) noexcept
-    : device_(std::move(other.device_)), queue_(std::move(other.queue_)), system_(std::move(other.system_)),
-      stallLimit_(other.stallLimit_), clock_(std::move(other.clock_)), job_(other.job_), done_(other.done_)
-{
-    other.done_ = true;
+    // The bytes go to the printer unchanged: RAW, or XPS_PASS on a Windows
+    // driver that takes no RAW document.
+    job_ = system_->startJob(place_.queue, "Kestrova PX9 test", "RAW");
+    if (job_ == 0 && system_->lastError() == PrintSystem::Error::DatatypeRefused)
+        job_ = system_->startJob(place_.queue, "Kestrova PX9 test", "XPS_PASS");
+    if (job_ == 0)
+        failOnSystem(DeviceStep::Open);
 }
 
 // A job that was begun and not passed on must not print later: whatever
 // stopped the test (a failure, a signal's orderly end) cancels it.
 PrinterQueueJob::~PrinterQueueJob()
 {
-    if (!done_ && job_ != 0 && system_)
-        system_->cancelJob(queue_, job_);
-}
-
-PrinterQueueJob PrinterQueueJob::open(const HostDevice& device, std::unique_ptr<PrintSystem> system,
-                        std::chrono::milliseconds stallLimit, WatchClock clock)
-{
-    PrinterQueueJob job(device, std::move(system), stallLimit, std::move(clock));
-    job.job_ = job.system_->createJob(job.queue_, "Kestrova PX9 test");
-    if (job.job_ == 0)
-        job.failOnSystem(DeviceStep::Open);
-    if (!job.system_->startDocument(job.queue_, job.job_))
-        job.failOnSystem(DeviceStep::Open);
-    return job;
+    cancel();
 }
 
 void PrinterQueueJob::write(std::string_view bytes)
 {
-    if (!bytes.empty() && !system_->writeDocument(bytes))
+    if (!bytes.empty() && !system_->write(bytes))
         failOnSystem(DeviceStep::Write);
 }
 
@@ -191,7 +184,7 @@ void PrinterQueueJob::finish()
 {
     if (done_)
         return;
-    if (!system_->finishDocument(queue_))
+    if (!system_->endJob())
         failOnSystem(DeviceStep::Drain);
     watch();
 }
@@ -204,7 +197,7 @@ void PrinterQueueJob::watch()
     std::optional<JobStatus> last;
     auto lastChange = clock_.now();
     while (true) {
-        const std::optional<JobStatus> status = system_->status(queue_, job_);
+        const std::optional<JobStatus> status = system_->status(job_);
         if (!status)
             failOnSystem(DeviceStep::Drain);
         if (status->job == JobState::Completed) {
@@ -231,22 +224,32 @@ void PrinterQueueJob::cancel()
     if (done_ || job_ == 0)
         return;
     done_ = true;
-    system_->cancelJob(queue_, job_);
+    system_->cancelJob(job_);
 }
 
-// What the cancel did, for the end of a failure's reason: cancelled, or
-// still at the queue (the operator must remove it).
+// Every failure text opens with the step, the port and the queue: "Could
+// not open LPT1 (printer POS-80): ", then the reason and, on the next line,
+// what the operator can do.
+void PrinterQueueJob::fail(FailureKind kind, DeviceStep step, const std::string& reason, const std::string& hint)
+{
+    throw Failure(kind, withArgs(failedStepPattern(step), {place_.portLabel, queueDestination(place_.queue)})
+                            + withArgs(translate("DeviceError", "%1."), {reason}) + (hint.empty() ? "" : "\n" + hint));
+}
+
+// The failed job ends with what the cancel did: cancelled, or still at the
+// queue (the operator must remove it).
 void PrinterQueueJob::failAndCancel(const JobStatus& status, bool silent)
 {
+    const std::string& queue = place_.queue;
     const bool alreadyEnded = ended(status.job);
-    const bool cancelled = alreadyEnded || system_->cancelJob(queue_, job_);
+    const bool cancelled = alreadyEnded || system_->cancelJob(job_);
     done_ = true;
     std::string reason =
         silent ? withArgs(translate("PrinterQueue", "the printer queue %1 made no progress with the job for %2 "
                                                     "seconds (%3)"),
-                          {queue_, secondsOf(stallLimit_), stateText(status)})
+                          {queue, secondsOf(stallLimit_), stateText(status)})
                : withArgs(translate("PrinterQueue", "the printer queue %1 cannot print the job: %2"),
-                          {queue_, stateText(status)});
+                          {queue, stateText(status)});
     if (!alreadyEnded)
         reason += cancelled ? translate("PrinterQueue", "; the job was cancelled")
                             : withArgs(translate("PrinterQueue", "; the job could not be cancelled (%1): remove it "
@@ -255,47 +258,53 @@ void PrinterQueueJob::failAndCancel(const JobStatus& status, bool silent)
     const FailureKind kind = silent ? FailureKind::Stalled
         : outOfPaper(status)        ? FailureKind::OutOfPaper
                                     : FailureKind::DeviceGone;
-    throwDeviceProblem(kind, DeviceStep::Drain, device_, reason,
-                       withArgs(translate("PrinterQueue", "Check the printer (switched on, paper, cover, cable), "
-                                                          "then let the queue print again (cupsenable %1) and "
-                                                          "try again."),
-                                {queue_}));
+    fail(kind, DeviceStep::Drain, reason,
+         system_->tools() == PrintSystem::Tools::Cups
+             ? withArgs(translate("PrinterQueue", "Check the printer (switched on, paper, cover, cable), then let the "
+                                                  "queue print again (cupsenable %1) and try again."),
+                        {queue})
+             : translate("PrinterQueue", "Check the printer (switched on, paper, cover, cable), then resume it in "
+                                         "Settings > Printers (or Devices and Printers) and try again."));
 }
 
 void PrinterQueueJob::failOnSystem(DeviceStep step)
 {
     const PrintSystem::Error error = system_->lastError();
     const std::string text = system_->lastErrorText();
+    const std::string& queue = place_.queue;
+    const bool cups = system_->tools() == PrintSystem::Tools::Cups;
     cancel();
     switch (error) {
     case PrintSystem::Error::NoSuchQueue: {
         std::string names;
-        for (const PrinterQueueInfo& queue : system_->queues())
+        for (const PrinterQueueInfo& each : system_->queues())
             //: Between two printer queues of a list.
-            names += (names.empty() ? "" : translate("PrinterQueue", ", ")) + queue.name;
-        throwDeviceProblem(FailureKind::NotFound, step, device_,
-                           withArgs(translate("PrinterQueue", "there is no printer queue %1"), {queue_}),
-                           (names.empty() ? translate("PrinterQueue", "This computer has no printer queue.")
-                                          : withArgs(translate("PrinterQueue", "Printer queues: %1."), {names}))
-                               + " "
-                               + withArgs(translate("PrinterQueue", "Connect %1 to a printer: right-click the port "
-                                                                    "list in the window and choose \"Connect %1 "
-                                                                    "to\"."),
-                                          {portName(device_.name)}));
+            names += (names.empty() ? "" : translate("PrinterQueue", ", ")) + each.name;
+        fail(FailureKind::NotFound, step, withArgs(translate("PrinterQueue", "there is no printer queue %1"), {queue}),
+             (names.empty() ? translate("PrinterQueue", "This computer has no printer queue.")
+                            : withArgs(translate("PrinterQueue", "Printer queues: %1."), {names}))
+                 + " "
+                 + withArgs(translate("PrinterQueue", "Connect %1 to a printer: right-click the port list in the "
+                                                      "window and choose \"Connect %1 to\"."),
+                            {place_.portLabel}));
     }
     case PrintSystem::Error::NotAccepting:
-        throwDeviceProblem(FailureKind::DeviceGone, step, device_,
-                           withArgs(translate("PrinterQueue", "the printer queue %1 does not accept jobs"), {queue_}),
-                           withArgs(translate("PrinterQueue", "Let it accept jobs again (cupsaccept %1)."), {queue_}));
+        fail(FailureKind::DeviceGone, step,
+             withArgs(translate("PrinterQueue", "the printer queue %1 does not accept jobs"), {queue}),
+             cups ? withArgs(translate("PrinterQueue", "Let it accept jobs again (cupsaccept %1)."), {queue})
+                  : translate("PrinterQueue", "Resume the printer in Settings > Printers (or Devices and Printers) "
+                                              "and try again."));
     case PrintSystem::Error::Unreachable:
-        throwDeviceProblem(FailureKind::NetworkUnreachable, step, device_,
-                           withArgs(translate("PrinterQueue", "the print server (CUPS) cannot be reached: %1"), {text}),
-                           translate("PrinterQueue", "Check that CUPS runs on this computer (systemctl status cups)."));
+        fail(FailureKind::NetworkUnreachable, step,
+             withArgs(translate("PrinterQueue", "the print server cannot be reached: %1"), {text}),
+             cups ? translate("PrinterQueue", "Check that CUPS runs on this computer (systemctl status cups).")
+                  : translate("PrinterQueue", "Check that the Print Spooler service runs on this computer "
+                                              "(services.msc)."));
     case PrintSystem::Error::None:
+    case PrintSystem::Error::DatatypeRefused:
     case PrintSystem::Error::Other:
         break;
     }
-    throwDeviceProblem(FailureKind::Other, step, device_,
-                       withArgs(translate("PrinterQueue", "the print server refused the job for %1: %2"),
-                                {queue_, text}));
+    fail(FailureKind::Other, step,
+         withArgs(translate("PrinterQueue", "the print server refused the job for %1: %2"), {queue, text}), {});
 }
