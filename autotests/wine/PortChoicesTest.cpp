@@ -22,6 +22,9 @@ class PortChoices : public WineTest {
 protected:
     void TearDown() override
     {
+        // A skipped test (no Windows build or display) has no Wine to ask.
+        if (IsSkipped())
+            return WineTest::TearDown();
         runCommand(underWine({"reg", "delete", kChoicesKey, "/f"}), {{"DISPLAY", desktop().display()}}, 60s);
         if (!winePorts_.empty()) {
             for (const std::string& name : winePorts_)

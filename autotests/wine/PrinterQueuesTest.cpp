@@ -19,6 +19,9 @@ class PrinterQueues : public WineTest {
 protected:
     void TearDown() override
     {
+        // A skipped test (no Windows build or display) has no Wine to ask.
+        if (IsSkipped())
+            return WineTest::TearDown();
         runCommand(underWine({"reg", "delete", kChoicesKey, "/f"}), {{"DISPLAY", desktop().display()}}, 60s);
         WineTest::TearDown();
     }
