@@ -689,10 +689,6 @@
         <translation>本计算机没有串口 %1（即本程序中的 COM%2）。本程序只能使用本计算机的前四个串口 \Device\Serial0 至 \Device\Serial3；打印机接在 USB 转串口适配器或其他 COM 端口上时，请使用 px9tester9x。</translation>
     </message>
     <message>
-        <source>%1 through %2</source>
-        <translation>%1（经由 %2）</translation>
-    </message>
-    <message>
         <source>This computer has no %1 and no other COM port: connect the printer&apos;s serial cable or USB serial adapter and install its driver.</source>
         <translation>本计算机没有 %1，也没有其他 COM 端口：请连接打印机的串口线或 USB 转串口适配器，并安装其驱动程序。</translation>
     </message>

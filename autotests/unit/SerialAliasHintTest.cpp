@@ -73,7 +73,7 @@ TEST(AliasTaken, NamesTheHolderAndHowToFreeTheName)
 {
     const Failure failure = aliasTakenFailure("com7", "\\Device\\VCP0", "USB Serial Port (COM7)");
     EXPECT_EQ(failure.kind(), FailureKind::InUse);
-    EXPECT_THAT(failure.what(), HasSubstr("Could not open COM3 through COM7 (\\Device\\VCP0): COM7 already leads to "
+    EXPECT_THAT(failure.what(), HasSubstr("Could not open COM3 (COM7 \u2192 \\Device\\VCP0): COM7 already leads to "
                                           "\\Device\\VCP0 (USB Serial Port (COM7)), a port of this computer, not to "
                                           "\\Device\\Serial2."));
     EXPECT_THAT(failure.what(), HasSubstr("To free COM7, give that port another number in Device Manager"));

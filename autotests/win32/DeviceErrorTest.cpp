@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                  FailureKind::NotFound, {"plugged in"}},
         ErrorRow{"MissingAliasNamesBothNames", DeviceStep::Open, "com6", "\\Device\\Serial1",
                  ERROR_FILE_NOT_FOUND, FailureKind::NotFound,
-                 {"Could not open COM2 through COM6 (\\Device\\Serial1): "}},
+                 {"Could not open COM2 (COM6 \u2192 \\Device\\Serial1): "}},
         ErrorRow{"NoProgressIsStalled", DeviceStep::Write, "com1", "\\Device\\Serial0", kStalledError,
                  FailureKind::Stalled, {"Could not write to COM1 (\\Device\\Serial0): ",
                                         "The printer accepted no data for 10 seconds."}},

@@ -407,7 +407,7 @@ TEST(PortLockTest, HeldLockIsInUseBeforeOpening)
     SetEvent(testIsDone);
     otherProgram.join();
     EXPECT_EQ(failure.kind(), FailureKind::InUse) << failure.what();
-    EXPECT_NE(std::string(failure.what()).find("Could not open COM1 through COM5 (\\Device\\Serial0): The port is in use"),
+    EXPECT_NE(std::string(failure.what()).find("Could not open COM1 (COM5 \u2192 \\Device\\Serial0): The port is in use"),
               std::string::npos)
         << failure.what();
     EXPECT_EQ(driver.opens, 0);

@@ -154,7 +154,7 @@ TEST_F(PortChoices, Com1ConnectedToCom7)
     series.click("Option1");
     series.typeInto("Port", "COM1");
     series.click("Command1");
-    expectFailureBox(series, "px9tester", "COM1 through COM5");
+    expectFailureBox(series, "px9tester", "COM1 (COM5 \u2192 ");
     EXPECT_EQ(com7.readAvailable(300ms), "");
 }
 

@@ -609,7 +609,7 @@ TEST_F(Aliases, DefinedAtStartAndUsedBySerialTests)
     tester.click("Command1");
     const auto box = tester.waitForWindow("px9tester");
     ASSERT_TRUE(box) << tester.errorOutput();
-    EXPECT_NE(tester.errorOutput().find("COM1 through COM5"), std::string::npos) << tester.errorOutput();
+    EXPECT_NE(tester.errorOutput().find("COM1 (COM5 \u2192 "), std::string::npos) << tester.errorOutput();
     desktop().press(*box, {"Return"});
     EXPECT_TRUE(tester.exitsWith(1));
 }

@@ -1,7 +1,7 @@
 #include "AliasHolder.h"
 
 #include "AliasTable.h"
-#include "DeviceStep.h"
+#include "DeviceFailure.h"
 #include "PortNames.h"
 #include "RouteText.h"
 #include "Translation.h"
@@ -13,22 +13,20 @@ Failure aliasTakenFailure(std::string_view deviceName, const std::string& holder
     for (const AliasEntry& entry : kAliasTable)
         if (entry.name == alias)
             ownTarget = entry.rawTargetPath;
-    const std::string windowName = "COM" + std::to_string(aliasUnit(deviceName).value_or(0) + 1);
-    const std::string label = withArgs(translate("PortError", "%1 through %2"), {windowName, alias});
     const std::string holder = holderName.empty() ? holderPath : withDescription(holderPath, holderName);
     return Failure(
         FailureKind::InUse,
-        withArgs(failedStepPattern(DeviceStep::Open), {label, holderPath})
-            + withArgs(translate("AliasHolder",
+        FailureText{
+            failedStep(DeviceStep::Open, FailedPort{std::string(deviceName), holderPath, PortKind::Serial}, alias),
+            withArgs(translate("AliasHolder",
                                  "%1 already leads to %2, a port of this computer, not to %3. This program leaves "
                                  "the name to that port: defining it again would take the port away from every "
                                  "program of your session."),
-                       {alias, holder, ownTarget})
-            + "\n"
-            + withArgs(translate("AliasHolder",
+                       {alias, holder, ownTarget}),
+            withArgs(translate("AliasHolder",
                                  "To free %1, give that port another number in Device Manager (Ports (COM & LPT), "
                                  "the port's Properties, Port Settings, Advanced, COM Port Number), then start a "
                                  "print test again; or use px9tester9x, which reaches any port numbered COM1 to "
                                  "COM4."),
-                       {alias}));
+                       {alias})});
 }

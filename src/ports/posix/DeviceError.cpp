@@ -14,25 +14,15 @@
 
 namespace {
 
-// "Could not open LPT2 (/dev/lp1): ", "Could not open COM2 (com6 → /dev/ttyS1): ":
-// the port as the window names it and where it leads, as the port's tooltip
-// says it. An alias of the alias table (px9tester's COM1-COM4 are com5-com8)
-// is named as the serial port it stands for, a step of its own.
-std::string failedStep(DeviceStep step, const HostDevice& device)
+FailedPort failedPort(const HostDevice& device)
 {
-    const auto unit = aliasUnit(device.name);
-    if (!unit)
-        return withArgs(failedStepPattern(step), {portName(device.name), device.hostPath});
-    return withArgs(failedStepPattern(step), {"COM" + std::to_string(*unit + 1),
-                                              entryName(device.name) + " \u2192 " + device.hostPath});
+    return {device.name, device.hostPath, device.kind, isNetworkPrinter(device.hostPath)};
 }
 
-// A reason closes its sentence after the failed step: the system's own
-// reason or one of this program's.
-std::string reasonSentence(const std::string& reason)
+// An alias is spelled as its entry in the device-name folder: "com6".
+std::string failedStep(DeviceStep step, const HostDevice& device)
 {
-    //: The end of a reason's sentence, such as the system's "No such file or directory".
-    return withArgs(translate("DeviceError", "%1."), {reason});
+    return ::failedStep(step, failedPort(device), entryName(device.name));
 }
 
 // A path as a shell word: in single quotes, where only a single quote
@@ -117,26 +107,6 @@ bool isInUse(DeviceStep step, int error)
     return error == EBUSY || ((step == DeviceStep::Lock) && (error == EWOULDBLOCK || error == EAGAIN));
 }
 
-std::string secondsText(std::chrono::milliseconds limit)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", std::chrono::duration<double>(limit).count());
-    return text;
-}
-
-// A parallel port has no handshake setting to check.
-std::string stallText(std::chrono::milliseconds stallLimit, PortKind kind)
-{
-    if (kind != PortKind::Serial)
-        return withArgs(translate("DeviceError", "The printer accepted no data for %1 seconds. Check that it is "
-                                                 "switched on, has paper and that the cable is in."),
-                        {secondsText(stallLimit)});
-    return withArgs(translate("DeviceError", "The printer accepted no data for %1 seconds. Check that it is switched "
-                                             "on, has paper, that the cable is in, and that the handshake setting "
-                                             "matches the printer."),
-                    {secondsText(stallLimit)});
-}
-
 std::string goneHint(DeviceStep step, const HostDevice& device)
 {
     // Opening a serial node with no UART behind it fails with EIO.
@@ -146,8 +116,7 @@ std::string goneHint(DeviceStep step, const HostDevice& device)
                                              "serial adapter or elsewhere, connect %2 to the device the printer is "
                                              "attached to: right-click the port list in the window and choose "
                                              "\"Connect %2 to\"."));
-    return translate("DeviceError",
-                     "The device is gone or nothing is attached to it: check that it is plugged in and switched on.");
+    return deviceGoneHint();
 }
 
 std::string networkHint(int error)
@@ -220,7 +189,7 @@ std::string hintFor(DeviceStep step, const HostDevice& device, int error)
     case ENOSPC:
         if (device.kind != PortKind::Parallel)
             return {};
-        return translate("DeviceError", "The printer is out of paper: load paper and try again.");
+        return outOfPaperHint();
     case EIO:
     case ENXIO:
     case ENODEV:
@@ -327,34 +296,29 @@ std::string folderText(const FolderProblem& problem, const std::string& folder)
 
 } // namespace
 
+DeviceFailure deviceFailure(DeviceStep step, const HostDevice& device, int error)
+{
+    DeviceFailure failure{step, kindOf(step, device, error), error == kStalledError && !isInUse(step, error), error,
+                          std::strerror(error), {}};
+    if (failure.kind != FailureKind::InUse && !failure.timedOut)
+        failure.hint = hintFor(step, device, error);
+    return failure;
+}
+
 std::string describeDeviceFailure(DeviceStep step, const HostDevice& device, int error,
                                   std::chrono::milliseconds stallLimit)
 {
-    if (isInUse(step, error))
-        return failedStep(step, device)
-            + translate("DeviceError", "The port is in use by another program. Close the other program (a "
-                                       "terminal, a modem manager or a print spooler) and try again.");
-    if (error == kStalledError && step == DeviceStep::Connect)
-        return failedStep(step, device)
-            + withArgs(translate("DeviceError", "The printer did not answer within %1 seconds: check the address, "
-                                                "that the printer is switched on and that it is on the network."),
-                       {secondsText(stallLimit)});
-    if (error == kStalledError && isNetworkPrinter(device.hostPath))
-        return failedStep(step, device)
-            + withArgs(translate("DeviceError", "The printer took no data for %1 seconds, or did not confirm the end "
-                                                "of the job within that time: check that it is ready and has paper, "
-                                                "and that it is still on the network."),
-                       {secondsText(stallLimit)});
-    if (error == kStalledError)
-        return failedStep(step, device) + stallText(stallLimit, device.kind);
-    const std::string hint = hintFor(step, device, error);
-    return failedStep(step, device) + reasonSentence(std::strerror(error)) + (hint.empty() ? "" : "\n" + hint);
+    return composeFailureText(deviceFailure(step, device, error), failedPort(device), entryName(device.name),
+                              stallLimit)
+        .whole();
 }
 
 void throwDeviceFailure(DeviceStep step, const HostDevice& device, int error,
                         std::chrono::milliseconds stallLimit)
 {
-    throw Failure(kindOf(step, device, error), describeDeviceFailure(step, device, error, stallLimit),
+    const DeviceFailure failure = deviceFailure(step, device, error);
+    throw Failure(failure.kind,
+                  composeFailureText(failure, failedPort(device), entryName(device.name), stallLimit),
                   std::error_code(error, std::system_category()));
 }
 
@@ -370,7 +334,8 @@ std::string describeFolderProblem(const HostDevice& device)
 
 void throwFolderProblem(const HostDevice& device)
 {
-    throw Failure(FailureKind::FolderUntrusted, describeFolderProblem(device));
+    throw Failure(FailureKind::FolderUntrusted,
+                  FailureText{failedStep(DeviceStep::Open, device), folderProblemText(device), {}});
 }
 
 // The entry is left as it was: the folder is not trusted (device.folderProblem),
@@ -389,13 +354,14 @@ Failure linkFailure(const HostDevice& device, const std::string& target, int err
                                                                "(mv %2 %3) and connect again."),
                                       {device.hostPath, quoted(device.hostPath), quoted(device.hostPath + ".old")}),
                        systemError);
-    return Failure(kindOf(DeviceStep::Open, device, error), failed + reasonSentence(std::strerror(error)), systemError);
+    return Failure(kindOf(DeviceStep::Open, device, error), FailureText{failed, reasonSentence(std::strerror(error)), {}},
+                   systemError);
 }
 
 void throwDeviceProblem(FailureKind kind, DeviceStep step, const HostDevice& device, const std::string& reason,
                         const std::string& hint)
 {
-    throw Failure(kind, failedStep(step, device) + reasonSentence(reason) + (hint.empty() ? "" : "\n" + hint));
+    throw Failure(kind, FailureText{failedStep(step, device), reasonSentence(reason), hint});
 }
 
 void throwNotADevice(const HostDevice& device, const std::string& target, mode_t mode)

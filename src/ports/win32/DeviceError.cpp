@@ -1,6 +1,6 @@
 #include "DeviceError.h"
 
-#include "AliasTable.h"
+#include "NetworkAddress.h"
 #include "PortChoice.h"
 #include "PortNames.h"
 #include "PortTables.h"
@@ -13,41 +13,15 @@
 
 namespace {
 
-// The alias table's row for a name, or nullptr: px9tester opens its COM1 to
-// COM4 through COM5 to COM8.
-const AliasEntry* aliasOf(const std::string& upper)
+FailedPort failedPort(const HostDevice& port)
 {
-    for (const AliasEntry& alias : kAliasTable)
-        if (alias.name == upper)
-            return &alias;
-    return nullptr;
+    return {port.deviceName, port.hostPath, portKindOf(port.deviceName), isNetworkPrinter(port.hostPath)};
 }
 
-// The port as the window names it: "COM2", or "COM2 through COM6".
-std::string portLabel(const HostDevice& port)
-{
-    const std::string upper = portName(port.deviceName);
-    if (aliasOf(upper) == nullptr)
-        return upper;
-    const std::string windowName = "COM" + std::to_string(upper[3] - '0' - 4);
-    return withArgs(translate("PortError", "%1 through %2"), {windowName, upper});
-}
-
+// An alias is spelled as Windows names it: "COM6".
 std::string failedStep(DeviceStep step, const HostDevice& port)
 {
-    return withArgs(failedStepPattern(step), {portLabel(port), port.hostPath});
-}
-
-std::string reasonSentence(const std::string& reason)
-{
-    return withArgs(translate("DeviceError", "%1."), {reason});
-}
-
-std::string secondsText(std::chrono::milliseconds limit)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", std::chrono::duration<double>(limit).count());
-    return text;
+    return ::failedStep(step, failedPort(port), portName(port.deviceName));
 }
 
 bool isComPort(const HostDevice& port)
@@ -73,8 +47,7 @@ std::string missingComPortHint(const HostDevice& port)
     const std::string upper = connected ? port.hostPath : portName(port.deviceName);
     const std::vector<std::string> present = serialPortNames();
     if (std::find(present.begin(), present.end(), upper) != present.end())
-        return translate("DeviceError",
-                         "The device is gone or nothing is attached to it: check that it is plugged in and switched on.");
+        return deviceGoneHint();
     if (present.empty())
         return withArgs(translate("PortError", "This computer has no %1 and no other COM port: connect the printer's "
                                                "serial cable or USB serial adapter and install its driver."),
@@ -98,9 +71,7 @@ Diagnosis diagnose(DeviceStep step, const HostDevice& port, DWORD error)
         // A COM port is opened for one program at a time; Windows refuses
         // a second with "access denied".
         if ((step == DeviceStep::Open || step == DeviceStep::Lock) && (isComPort(port) || error == ERROR_SHARING_VIOLATION))
-            return {FailureKind::InUse,
-                    translate("DeviceError", "The port is in use by another program. Close the other program (a "
-                                             "terminal, a modem manager or a print spooler) and try again.")};
+            return {FailureKind::InUse, {}};
         return {FailureKind::Permission, {}};
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -112,7 +83,7 @@ Diagnosis diagnose(DeviceStep step, const HostDevice& port, DWORD error)
         return {FailureKind::NotFound,
                 withArgs(translate("PortError", "This computer has no %1."), {portName(port.deviceName)})};
     case ERROR_OUT_OF_PAPER:
-        return {FailureKind::OutOfPaper, translate("DeviceError", "The printer is out of paper: load paper and try again.")};
+        return {FailureKind::OutOfPaper, outOfPaperHint()};
     case ERROR_DEVICE_NOT_CONNECTED:
     case ERROR_DEV_NOT_EXIST:
     case ERROR_DEVICE_REMOVED:
@@ -120,9 +91,7 @@ Diagnosis diagnose(DeviceStep step, const HostDevice& port, DWORD error)
     case ERROR_NOT_READY:
     case ERROR_BAD_COMMAND:
     case ERROR_OPERATION_ABORTED:
-        return {FailureKind::DeviceGone,
-                translate("DeviceError",
-                          "The device is gone or nothing is attached to it: check that it is plugged in and switched on.")};
+        return {FailureKind::DeviceGone, deviceGoneHint()};
     default:
         break;
     }
@@ -152,31 +121,11 @@ std::string systemReason(DWORD error)
 Failure portFailure(DeviceStep step, const HostDevice& port, DWORD error, std::chrono::milliseconds stallLimit)
 {
     const std::error_code code(int(error), std::system_category());
-    // A parallel port has no handshake setting to check.
-    if (error == kStalledError && !isComPort(port))
-        return Failure(FailureKind::Stalled,
-                      failedStep(step, port)
-                          + withArgs(translate("DeviceError", "The printer accepted no data for %1 seconds. Check "
-                                                              "that it is switched on, has paper and that the cable "
-                                                              "is in."),
-                                     {secondsText(stallLimit)}),
-                      code);
-    if (error == kStalledError)
-        return Failure(FailureKind::Stalled,
-                      failedStep(step, port)
-                          + withArgs(translate("DeviceError", "The printer accepted no data for %1 seconds. Check "
-                                                              "that it is switched on, has paper, that the cable is "
-                                                              "in, and that the handshake setting matches the "
-                                                              "printer."),
-                                     {secondsText(stallLimit)}),
-                      code);
-    const Diagnosis diagnosis = diagnose(step, port, error);
-    if (diagnosis.kind == FailureKind::InUse)
-        return Failure(diagnosis.kind, failedStep(step, port) + diagnosis.hint, code);
-    return Failure(diagnosis.kind,
-                  failedStep(step, port) + reasonSentence(systemReason(error))
-                      + (diagnosis.hint.empty() ? "" : "\n" + diagnosis.hint),
-                  code);
+    const bool timedOut = error == kStalledError;
+    const Diagnosis diagnosis = timedOut ? Diagnosis{FailureKind::Stalled, {}} : diagnose(step, port, error);
+    const DeviceFailure failure{step, diagnosis.kind, timedOut, int(error), systemReason(error), diagnosis.hint};
+    return Failure(failure.kind, composeFailureText(failure, failedPort(port), portName(port.deviceName), stallLimit),
+                   code);
 }
 
 void throwPortFailure(DeviceStep step, const HostDevice& port, DWORD error, std::chrono::milliseconds stallLimit)
@@ -187,5 +136,5 @@ void throwPortFailure(DeviceStep step, const HostDevice& port, DWORD error, std:
 void throwPortProblem(DeviceStep step, const HostDevice& port, FailureKind kind, const std::string& reason,
                       const std::string& hint)
 {
-    throw Failure(kind, failedStep(step, port) + reasonSentence(reason) + (hint.empty() ? "" : "\n" + hint));
+    throw Failure(kind, FailureText{failedStep(step, port), reasonSentence(reason), hint});
 }

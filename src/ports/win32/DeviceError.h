@@ -1,11 +1,12 @@
-// DeviceError (Win32): the one place where a Windows error code becomes an
-// operator-facing text. Every text names the step that failed, the port as
+// DeviceError (Win32): the one place where a Windows error code becomes a
+// DeviceFailure, from which DeviceFailure.h composes the operator's text. Every text names the step that failed, the port as
 // the window names it (and, in px9tester, the alias COM5-COM8 it went
 // through), what the name reaches in the system's device namespace, the
 // system's reason in the user's language (FormatMessageW) and, where it
 // helps, what the operator can do about it.
 #pragma once
 
+#include "DeviceFailure.h"
 #include "DeviceStep.h"
 #include "Failure.h"
 
