@@ -596,6 +596,26 @@
     </message>
 </context>
 <context>
+    <name>MissingPort</name>
+    <message>
+        <source>this computer has no LPT port</source>
+        <translation>本机没有任何 LPT 端口</translation>
+    </message>
+    <message>
+        <source>this computer has no COM port</source>
+        <translation>本机没有任何 COM 端口</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <extracomment>Between the ports of a list: &quot;COM3 (USB-SERIAL CH340), COM7&quot;.</extracomment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>this computer has no %1; it has %2</source>
+        <translation>本机没有 %1；本机有 %2</translation>
+    </message>
+</context>
+<context>
     <name>NetworkPrinter</name>
     <message>
         <source>the link is not of the form socket://HOST:PORT</source>
@@ -680,21 +700,8 @@
 <context>
     <name>PortError</name>
     <message>
-        <source>, </source>
-        <extracomment>Between the ports of a list: &quot;COM3, COM7&quot;.</extracomment>
-        <translation>、</translation>
-    </message>
-    <message>
         <source>There is no serial port %1 on this computer (COM%2 in this program). This program reaches only the computer&apos;s first four serial ports, \Device\Serial0 to \Device\Serial3; for a printer on a USB serial adapter or another COM port, use px9tester9x.</source>
         <translation>本计算机没有串口 %1（即本程序中的 COM%2）。本程序只能使用本计算机的前四个串口 \Device\Serial0 至 \Device\Serial3；打印机接在 USB 转串口适配器或其他 COM 端口上时，请使用 px9tester9x。</translation>
-    </message>
-    <message>
-        <source>This computer has no %1 and no other COM port: connect the printer&apos;s serial cable or USB serial adapter and install its driver.</source>
-        <translation>本计算机没有 %1，也没有其他 COM 端口：请连接打印机的串口线或 USB 转串口适配器，并安装其驱动程序。</translation>
-    </message>
-    <message>
-        <source>This computer has no %1; its COM ports are %2. Device Manager can give a port the number COM1, COM2, COM3 or COM4: Ports (COM &amp; LPT), the port&apos;s Properties, Port Settings, Advanced, COM Port Number.</source>
-        <translation>本计算机没有 %1；它的 COM 端口有 %2。可以在设备管理器中为端口指定 COM1、COM2、COM3 或 COM4 的编号：端口 (COM 和 LPT)，该端口的属性，端口设置，高级，COM 端口号。</translation>
     </message>
     <message>
         <source>This computer has no %1.</source>
@@ -723,6 +730,14 @@
     <message>
         <source>Nothing was written. A printer port is a serial, parallel or USB port, or a printer shared on the network.</source>
         <translation>未写入任何内容。打印机端口是串口、并口或 USB 端口，或网络上共享的打印机。</translation>
+    </message>
+    <message>
+        <source>%1: connect the printer&apos;s serial cable or USB serial adapter and install its driver.</source>
+        <translation>%1：请连接打印机的串口线或 USB 转串口适配器，并安装其驱动程序。</translation>
+    </message>
+    <message>
+        <source>%1. Device Manager can give a port the number COM1, COM2, COM3 or COM4: Ports (COM &amp; LPT), the port&apos;s Properties, Port Settings, Advanced, COM Port Number.</source>
+        <translation>%1。可以在设备管理器中为端口指定 COM1、COM2、COM3 或 COM4 的编号：端口 (COM 和 LPT)，该端口的属性，端口设置，高级，COM 端口号。</translation>
     </message>
 </context>
 <context>
@@ -1035,23 +1050,6 @@
     <message>
         <source>%1 is not defined now; every print test defines it again</source>
         <translation>%1 目前未定义；每次打印测试都会重新定义它</translation>
-    </message>
-    <message>
-        <source>%1: this computer has no COM port</source>
-        <translation>%1：本机没有任何 COM 端口</translation>
-    </message>
-    <message>
-        <source>%1: this computer has no LPT port</source>
-        <translation>%1：本机没有任何 LPT 端口</translation>
-    </message>
-    <message>
-        <source>, </source>
-        <extracomment>Between the ports of a list: &quot;COM3 (USB-SERIAL CH340), COM7&quot;.</extracomment>
-        <translation>、</translation>
-    </message>
-    <message>
-        <source>%1: this computer has no %2; it has %3</source>
-        <translation>%1：本机没有 %2；本机有 %3</translation>
     </message>
     <message>
         <source>A USB or network printer answers to %1 once it is shared and connected: net use %1 \\%COMPUTERNAME%\&lt;share name&gt; /persistent:yes</source>

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorRow{"MissingComListsThePortsThereAre", DeviceStep::Open, "com9", "\\\\.\\COM9", ERROR_FILE_NOT_FOUND,
                  FailureKind::NotFound,
                  {"Could not open COM9 (\\\\.\\COM9): ", "(error 2).",
-                  "This computer has no COM9; its COM ports are COM1, COM2, COM3, COM4. Device Manager can give"}},
+                  "This computer has no COM9; it has COM1, COM2, COM3, COM4. Device Manager can give"}},
         // A name Windows lists but cannot open: the device went away.
         ErrorRow{"ListedButMissingIsGone", DeviceStep::Open, "com1", "\\Device\\Serial0", ERROR_FILE_NOT_FOUND,
                  FailureKind::NotFound, {"plugged in"}},

@@ -283,7 +283,7 @@ TEST_F(FailureRule, FailedOpenShowsOneBoxThenExitsWithOne)
     const std::string shown = drawerOnMissingCom3({{"WINEDEBUG", "-all,trace+msgbox"}});
     for (const std::string& part :
          {std::string("px9tester9x: Cash drawer test failed.\n\nCould not open COM3 (\\\\.\\COM3): "),
-          std::string(" (error 2).\nThis computer has no COM3; its COM ports are COM1, COM2, COM4. Device Manager"),
+          std::string(" (error 2).\nThis computer has no COM3; it has COM1, COM2, COM4. Device Manager"),
           std::string("trace:msgbox:MSGBOX_OnInit L\"Cash drawer test failed.\\n\\nCould not open COM3")})
         EXPECT_NE(shown.find(part), std::string::npos) << "\"" << part << "\" not in: " << shown;
 }
@@ -301,7 +301,7 @@ TEST_F(FailureRule, ChineseUserInterfaceGetsChineseText)
     const std::string shown =
         drawerOnMissingCom3({{"LOCPATH", locales}, {"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "zh_CN.UTF-8"}});
     EXPECT_NE(shown.find("px9tester9x: 钱箱测试失败。\n\n无法打开 COM3（\\\\.\\COM3）："), std::string::npos) << shown;
-    EXPECT_NE(shown.find("本计算机没有 COM3；它的 COM 端口有 COM1、COM2、COM4。"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("本机没有 COM3；本机有 COM1、COM2、COM4。"), std::string::npos) << shown;
 }
 
 // A printer that takes no data (its port read by nobody) stops the print

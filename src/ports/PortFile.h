@@ -10,9 +10,9 @@
 //                           fails as in use and is left exactly as it was
 //   isSerialLine()          a serial line whose settings can be set
 //   keepBytesAsWritten()    no output translation while open, restored on release
-//   configureLine(settings) apply, read back and compare; a serial name that
-//                           is no serial line, or a setting the port does not
-//                           take, is a Failure
+//   configureLine(settings) apply, read back and compare (LineCheck.h); a
+//                           serial name that is no serial line, or a setting
+//                           the port does not take, is a Failure
 //   setBufferSizes(in, out) the driver's queue sizes where the system has them
 //   writeAll(bytes)         whole write; no progress for stallLimit is a Failure
 //   drain()                 waits until written bytes have left, same bound
@@ -22,10 +22,14 @@
 //   ~PortFile()             releases at once, without waiting (after a failure)
 #pragma once
 
+#include "DeviceStep.h"
+#include "Failure.h"
+#include "LineCheck.h"
 #include "SerialSettings.h"
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +69,12 @@ public:
 
 private:
     explicit PortFile(std::unique_ptr<State> state);
+    // The platform's half of configureLine: the settings given to the port
+    // and what it runs at afterwards; nothing for a destination without line
+    // settings (a printer queue, a network printer).
+    std::optional<LineReadBack> applyLine(const LineSettings& settings);
+    // A failure of this port without a system error, in the platform's words.
+    Failure problem(DeviceStep step, FailureKind kind, const std::string& reason, const std::string& hint) const;
 
     std::unique_ptr<State> state_;
 };

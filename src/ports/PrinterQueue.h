@@ -26,6 +26,7 @@
 
 #include "DeviceStep.h"
 #include "Failure.h"
+#include "RoutedPort.h"
 
 #include <chrono>
 #include <cstdint>
@@ -108,16 +109,16 @@ struct WatchClock {
     std::chrono::milliseconds pollInterval{100};
 };
 
-class PrinterQueueJob {
+class PrinterQueueJob : public RoutedPort {
 public:
     PrinterQueueJob(std::unique_ptr<PrintSystem> system, QueuePlace place, std::chrono::milliseconds stallLimit,
                     WatchClock clock = {});
-    ~PrinterQueueJob();
+    ~PrinterQueueJob() override;
     PrinterQueueJob(const PrinterQueueJob&) = delete;
     PrinterQueueJob& operator=(const PrinterQueueJob&) = delete;
 
-    void write(std::string_view bytes);
-    void finish();
+    void write(std::string_view bytes) override;
+    void finish() override;
 
 private:
     void watch();

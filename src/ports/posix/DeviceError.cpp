@@ -358,10 +358,16 @@ Failure linkFailure(const HostDevice& device, const std::string& target, int err
                    systemError);
 }
 
+Failure deviceProblem(FailureKind kind, DeviceStep step, const HostDevice& device, const std::string& reason,
+                      const std::string& hint)
+{
+    return Failure(kind, FailureText{failedStep(step, device), reasonSentence(reason), hint});
+}
+
 void throwDeviceProblem(FailureKind kind, DeviceStep step, const HostDevice& device, const std::string& reason,
                         const std::string& hint)
 {
-    throw Failure(kind, FailureText{failedStep(step, device), reasonSentence(reason), hint});
+    throw deviceProblem(kind, step, device, reason, hint);
 }
 
 void throwNotADevice(const HostDevice& device, const std::string& target, mode_t mode)

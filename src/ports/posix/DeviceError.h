@@ -35,6 +35,8 @@ std::string describeFolderProblem(const HostDevice& device);
 Failure linkFailure(const HostDevice& device, const std::string& target, int error);
 
 // A failure that has no error number, such as a setting the port did not take.
+Failure deviceProblem(FailureKind kind, DeviceStep step, const HostDevice& device, const std::string& reason,
+                      const std::string& hint = {});
 [[noreturn]] void throwDeviceProblem(FailureKind kind, DeviceStep step, const HostDevice& device,
                                      const std::string& reason, const std::string& hint = {});
 

@@ -1,8 +1,10 @@
 // PortFile on Linux: a DeviceFile (descriptor, lock, exclusive mode, whole
 // writes) and the termios settings of a serial line, or a job on a printer
-// queue (PrinterQueue.h), which has neither line settings nor a driver queue.
+// queue (a RoutedPort, PrinterQueue.h), which has neither line settings nor
+// a driver queue.
 #include "PortFile.h"
 
+#include "DeviceError.h"
 #include "DeviceFile.h"
 #include "DeviceFolder.h"
 #include "CupsPrintSystem.h"
@@ -15,9 +17,10 @@
 
 struct PortFile::State {
     std::optional<DeviceFile> device;
-    std::optional<PrinterQueueJob> queue;
-    HostDevice queueDevice;  // what the name leads to when it is a queue
+    std::unique_ptr<RoutedPort> routed;
+    HostDevice routedDevice;  // what the name leads to when it is routed
     DeviceFile& file() { return *device; }
+    const HostDevice& place() const { return routed ? routedDevice : device->device(); }
 };
 
 namespace {
@@ -93,38 +96,37 @@ termios rawSettings(DeviceFile& port, const LineSettings& settings)
     return wanted;
 }
 
-// tcsetattr succeeds when any one change is taken, so the port is asked what
-// it really runs at.
-void checkTaken(DeviceFile& port, const termios& wanted, const LineSettings& settings)
+// The bits per second of a termios speed code; 0 for one outside the table.
+int bitsPerSecondOf(speed_t code)
+{
+    for (const int bitsPerSecond : kAcceptedSpeeds)
+        if (speedCode(bitsPerSecond) == code)
+            return bitsPerSecond;
+    return 0;
+}
+
+// What the port runs at, as termios tells it. tcsetattr succeeds when any
+// one change is taken, so the port is asked.
+LineReadBack readBack(DeviceFile& port)
 {
     termios actual {};
     if (::tcgetattr(port.descriptor(), &actual) != 0)
         port.fail(DeviceStep::Configure, errno);
-    std::string differs;
-    const auto check = [&](bool same, const std::string& what) {
-        if (!same)
-            differs += (differs.empty() ? "" : "; ") + what;
-    };
-    const speed_t speed = speedCode(settings.bitsPerSecond);
-    check(::cfgetospeed(&actual) == speed && ::cfgetispeed(&actual) == speed,
-          withArgs(translate("MSComm", "speed %1 bits per second"), {std::to_string(settings.bitsPerSecond)}));
-    check((actual.c_cflag & CSIZE) == (wanted.c_cflag & CSIZE),
-          withArgs(translate("MSComm", "%1 data bits"), {std::to_string(settings.dataBits)}));
-    check((actual.c_cflag & (PARENB | PARODD)) == (wanted.c_cflag & (PARENB | PARODD)),
-          withArgs(translate("MSComm", "parity %1"), {std::string(1, settings.parity)}));
-    check((actual.c_cflag & CSTOPB) == (wanted.c_cflag & CSTOPB),
-          withArgs(translate("MSComm", "%1 stop bits"), {std::to_string(settings.stopBits)}));
-    check((actual.c_cflag & CRTSCTS) == (wanted.c_cflag & CRTSCTS),
-          usesRtsCts(settings.handshake) ? translate("MSComm", "RTS/CTS handshake on")
-                                         : translate("MSComm", "RTS/CTS handshake off"));
-    check((actual.c_iflag & (IXON | IXOFF)) == (wanted.c_iflag & (IXON | IXOFF)),
-          usesXOnXOff(settings.handshake) ? translate("MSComm", "XON/XOFF on") : translate("MSComm", "XON/XOFF off"));
-    check(!(actual.c_oflag & OPOST), translate("MSComm", "raw output"));
-    if (!differs.empty())
-        throwDeviceProblem(FailureKind::SettingRefused, DeviceStep::Configure, port.device(),
-                           withArgs(translate("MSComm", "the port did not take %1"), {differs}),
-                           translate("MSComm", "The serial port or its driver does not support these settings; "
-                                               "choose another speed or handshake."));
+    const speed_t speed = ::cfgetospeed(&actual);
+    LineReadBack line;
+    line.bitsPerSecond = ::cfgetispeed(&actual) == speed ? bitsPerSecondOf(speed) : 0;
+    const tcflag_t size = actual.c_cflag & CSIZE;
+    line.dataBits = size == CS5 ? 5 : size == CS6 ? 6 : size == CS7 ? 7 : 8;
+    if (actual.c_cflag & PARENB) {
+        const bool odd = actual.c_cflag & PARODD;
+        line.parity = (actual.c_cflag & CMSPAR) ? (odd ? 'M' : 'S') : (odd ? 'O' : 'E');
+    }
+    line.stopBits = (actual.c_cflag & CSTOPB) ? 2 : 1;
+    line.ctsFlow = actual.c_cflag & CRTSCTS;
+    line.xOffStopsOutput = actual.c_iflag & IXON;
+    line.xOffSentWhenFull = actual.c_iflag & IXOFF;
+    line.rawOutput = !(actual.c_oflag & OPOST);
+    return line;
 }
 
 DeviceFile::Access deviceAccess(PortFile::Access access)
@@ -140,9 +142,9 @@ PortFile PortFile::open(const DosDevices& names, std::string_view deviceName, Ac
     const HostDevice device = names.state().folder.locate(deviceName);
     auto state = std::make_unique<State>();
     if (isPrinterQueue(device.hostPath) && !device.folderProblem) {
-        state->queueDevice = device;
-        state->queue.emplace(makeCupsPrintSystem(), QueuePlace{portName(device.name), queueNameOf(device.hostPath)},
-                             stallLimit);
+        state->routedDevice = device;
+        state->routed = std::make_unique<PrinterQueueJob>(
+            makeCupsPrintSystem(), QueuePlace{portName(device.name), queueNameOf(device.hostPath)}, stallLimit);
     } else {
         state->device.emplace(DeviceFile::open(device, deviceAccess(access), stallLimit));
     }
@@ -158,7 +160,7 @@ PortFile::PortFile(PortFile&& other) noexcept = default;
 
 bool PortFile::isSerialLine() const
 {
-    if (state_->queue)
+    if (state_->routed)
         return false;
     return state_->file().isTerminal();
 }
@@ -168,7 +170,7 @@ bool PortFile::isSerialLine() const
 // port is handed back as it was found, output processing included.
 void PortFile::keepBytesAsWritten()
 {
-    if (state_->queue)
+    if (state_->routed)
         return;
     DeviceFile& file = state_->file();
     if (!file.isTerminal())
@@ -184,21 +186,26 @@ void PortFile::keepBytesAsWritten()
         file.fail(DeviceStep::Configure, errno);
 }
 
-// A network printer has no line settings: its bytes go out as they are.
-// Anything else behind a serial name must be a tty.
-void PortFile::configureLine(const LineSettings& settings)
+// A printer queue or network printer has no line settings: its bytes go
+// out as they are. Anything else behind a serial name must be a tty.
+std::optional<LineReadBack> PortFile::applyLine(const LineSettings& settings)
 {
-    if (state_->queue)
-        return;
+    if (state_->routed)
+        return std::nullopt;
     DeviceFile& file = state_->file();
     if (file.isNetwork())
-        return;
+        return std::nullopt;
     if (!file.isTerminal())
         file.fail(DeviceStep::Configure, ENOTTY);
     const termios wanted = rawSettings(file, settings);
     if (::tcsetattr(file.descriptor(), TCSANOW, &wanted) != 0)
         file.fail(DeviceStep::Configure, errno);
-    checkTaken(file, wanted, settings);
+    return readBack(file);
+}
+
+Failure PortFile::problem(DeviceStep step, FailureKind kind, const std::string& reason, const std::string& hint) const
+{
+    return deviceProblem(kind, step, state_->place(), reason, hint);
 }
 
 // The Linux tty layer sizes its queues itself.
@@ -208,28 +215,28 @@ void PortFile::setBufferSizes(int, int)
 
 void PortFile::writeAll(std::string_view bytes)
 {
-    if (state_->queue)
-        return state_->queue->write(bytes);
+    if (state_->routed)
+        return state_->routed->write(bytes);
     state_->file().writeAll(bytes);
 }
 
 void PortFile::drain()
 {
-    if (state_->queue)
+    if (state_->routed)
         return;
     state_->file().drain();
 }
 
 void PortFile::discardQueuedOutput()
 {
-    if (state_->queue)
+    if (state_->routed)
         return;
     state_->file().discardQueuedOutput();
 }
 
 void PortFile::discardQueuedInput()
 {
-    if (state_->queue)
+    if (state_->routed)
         return;
     if (state_->file().isTerminal())
         ::tcflush(state_->file().descriptor(), TCIFLUSH);
@@ -237,21 +244,17 @@ void PortFile::discardQueuedInput()
 
 void PortFile::close()
 {
-    if (state_->queue)
-        return state_->queue->finish();
+    if (state_->routed)
+        return state_->routed->finish();
     state_->file().close();
 }
 
 const std::string& PortFile::deviceName() const
 {
-    if (state_->queue)
-        return state_->queueDevice.name;
-    return state_->file().device().name;
+    return state_->place().name;
 }
 
 const std::string& PortFile::hostPath() const
 {
-    if (state_->queue)
-        return state_->queueDevice.hostPath;
-    return state_->file().device().hostPath;
+    return state_->place().hostPath;
 }

@@ -1,5 +1,6 @@
 #include "DeviceError.h"
 
+#include "MissingPortText.h"
 #include "NetworkAddress.h"
 #include "PortChoice.h"
 #include "PortNames.h"
@@ -29,33 +30,25 @@ bool isComPort(const HostDevice& port)
     return portName(port.deviceName).starts_with("COM");
 }
 
-std::string joined(const std::vector<std::string>& names)
-{
-    std::string text;
-    for (const std::string& name : names)
-        //: Between the ports of a list: "COM3, COM7".
-        text += (text.empty() ? "" : translate("PortError", ", ")) + name;
-    return text;
-}
-
-// The COM ports the computer has, and how to give one the number wanted.
+// The COM port a failed name misses, and how to get it: the COM ports the
+// computer has (present) and how to give one the number wanted.
 // (px9tester's aliases get their own hint from the printer tests.)
-std::string missingComPortHint(const HostDevice& port)
+std::string missingComPortHint(const HostDevice& port, const std::vector<std::string>& present)
 {
     // A name connected to another serial port ("COM1" to "COM7") misses that one.
     const bool connected = parsePortChoice(port.hostPath).kind == ChoiceKind::SerialPort;
-    const std::string upper = connected ? port.hostPath : portName(port.deviceName);
-    const std::vector<std::string> present = serialPortNames();
-    if (std::find(present.begin(), present.end(), upper) != present.end())
+    const std::string missing = connected ? port.hostPath : portName(port.deviceName);
+    if (std::find(present.begin(), present.end(), missing) != present.end())
         return deviceGoneHint();
+    const std::string clause = sentenceStart(missingPortClause(missing, present));
     if (present.empty())
-        return withArgs(translate("PortError", "This computer has no %1 and no other COM port: connect the printer's "
-                                               "serial cable or USB serial adapter and install its driver."),
-                        {upper});
-    return withArgs(translate("PortError", "This computer has no %1; its COM ports are %2. Device Manager can give "
-                                           "a port the number COM1, COM2, COM3 or COM4: Ports (COM & LPT), the "
-                                           "port's Properties, Port Settings, Advanced, COM Port Number."),
-                    {upper, joined(present)});
+        return withArgs(translate("PortError", "%1: connect the printer's serial cable or USB serial adapter and "
+                                               "install its driver."),
+                        {clause});
+    return withArgs(translate("PortError", "%1. Device Manager can give a port the number COM1, COM2, COM3 or COM4: "
+                                           "Ports (COM & LPT), the port's Properties, Port Settings, Advanced, COM "
+                                           "Port Number."),
+                    {clause});
 }
 
 struct Diagnosis {
@@ -79,7 +72,7 @@ Diagnosis diagnose(DeviceStep step, const HostDevice& port, DWORD error)
         if (step != DeviceStep::Open)
             break;
         if (isComPort(port))
-            return {FailureKind::NotFound, missingComPortHint(port)};
+            return {FailureKind::NotFound, missingComPortHint(port, serialPortNames())};
         return {FailureKind::NotFound,
                 withArgs(translate("PortError", "This computer has no %1."), {portName(port.deviceName)})};
     case ERROR_OUT_OF_PAPER:
@@ -133,8 +126,14 @@ void throwPortFailure(DeviceStep step, const HostDevice& port, DWORD error, std:
     throw portFailure(step, port, error, stallLimit);
 }
 
+Failure portProblem(DeviceStep step, const HostDevice& port, FailureKind kind, const std::string& reason,
+                    const std::string& hint)
+{
+    return Failure(kind, FailureText{failedStep(step, port), reasonSentence(reason), hint});
+}
+
 void throwPortProblem(DeviceStep step, const HostDevice& port, FailureKind kind, const std::string& reason,
                       const std::string& hint)
 {
-    throw Failure(kind, FailureText{failedStep(step, port), reasonSentence(reason), hint});
+    throw portProblem(step, port, kind, reason, hint);
 }

@@ -31,5 +31,7 @@ Failure portFailure(DeviceStep step, const HostDevice& port, DWORD error, std::c
 [[noreturn]] void throwPortFailure(DeviceStep step, const HostDevice& port, DWORD error,
                                    std::chrono::milliseconds stallLimit);
 // A failure without an error code, such as a setting the port did not take.
+Failure portProblem(DeviceStep step, const HostDevice& port, FailureKind kind, const std::string& reason,
+                    const std::string& hint = {});
 [[noreturn]] void throwPortProblem(DeviceStep step, const HostDevice& port, FailureKind kind, const std::string& reason,
                                    const std::string& hint = {});

@@ -10,24 +10,6 @@
 
 #include <windows.h>
 
-namespace {
-
-// A printer queue behind a port name: one raw job on the system's spooler.
-class QueuePort : public RoutedPort {
-public:
-    QueuePort(const HostDevice& place, const std::string& queue, std::chrono::milliseconds stallLimit)
-        : job_(std::make_unique<WinSpooler>(), {portName(place.deviceName), queue}, stallLimit)
-    {
-    }
-    void write(std::string_view bytes) override { job_.write(bytes); }
-    void finish() override { job_.finish(); }
-
-private:
-    PrinterQueueJob job_;  // cancels itself if unfinished, then closes the printer
-};
-
-} // namespace
-
 std::string storedPortChoice(const std::string& name)
 {
     wchar_t data[1024];
@@ -94,9 +76,12 @@ ChosenRoute chosenRoute(std::string_view deviceName, std::chrono::milliseconds s
     const HostDevice place{std::string(deviceName), choiceDestination(choice)};
     switch (choice.kind) {
     case ChoiceKind::SerialPort:
-        return {"\\\\.\\" + choice.value, place.hostPath, nullptr};
+        return {choice.value, place.hostPath, nullptr};
     case ChoiceKind::PrinterQueue:
-        return {{}, place.hostPath, std::make_unique<QueuePort>(place, choice.value, stallLimit)};
+        // One raw job on the system's spooler; it cancels itself if unfinished.
+        return {{}, place.hostPath,
+                std::make_unique<PrinterQueueJob>(std::make_unique<WinSpooler>(),
+                                                  QueuePlace{portName(place.deviceName), choice.value}, stallLimit)};
     case ChoiceKind::NetworkPrinter:
         return {{}, place.hostPath, std::make_unique<WinsockPrinter>(place, choice.value, stallLimit)};
     case ChoiceKind::Unknown:

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "DeviceError.h"
+#include "RoutedPort.h"
 
 #include <chrono>
 #include <memory>
@@ -31,16 +32,8 @@ struct InstalledPrinter {
 };
 std::vector<InstalledPrinter> installedPrinters();
 
-// A destination that is not a device file: a printer queue or a network printer.
-class RoutedPort {
-public:
-    virtual ~RoutedPort() = default;  // after a failure: nothing more is sent, a job is cancelled
-    virtual void write(std::string_view bytes) = 0;
-    virtual void finish() = 0;        // the bytes have reached the printer, or a Failure
-};
-
 struct ChosenRoute {
-    std::string openPath;               // "\\.\COM7" for another serial port; empty: the name itself
+    std::string serialPort;             // "COM7": another serial port, opened as \\.\COM7; empty: the name itself
     std::string hostPath;               // where the name leads: "COM7", "printer POS-80", "host:9100"
     std::unique_ptr<RoutedPort> routed; // set for a queue or network printer
 };

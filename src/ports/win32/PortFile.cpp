@@ -139,6 +139,21 @@ DCB lineDcb(DCB dcb, const LineSettings& settings)
     return dcb;
 }
 
+// What the port runs at, as a DCB tells it.
+LineReadBack readBack(const DCB& dcb)
+{
+    const char parity[] = {'N', 'O', 'E', 'M', 'S'};
+    LineReadBack line;
+    line.bitsPerSecond = int(dcb.BaudRate);
+    line.parity = dcb.Parity < sizeof parity ? parity[dcb.Parity] : '?';
+    line.dataBits = dcb.ByteSize;
+    line.stopBits = dcb.StopBits == ONESTOPBIT ? 1 : dcb.StopBits == TWOSTOPBITS ? 2 : 0;
+    line.ctsFlow = dcb.fOutxCtsFlow;
+    line.xOffStopsOutput = dcb.fOutX;
+    line.xOffSentWhenFull = dcb.fInX;
+    return line;
+}
+
 } // namespace
 
 // A write in progress: its OVERLAPPED and a copy of its bytes. A write that
@@ -328,17 +343,18 @@ PortFile PortFile::open(const DosDevices& names, std::string_view deviceName, Ac
     state->stallLimit = stallLimit;
     // A connection chosen from the port menu: a printer queue or a network
     // printer has a route of its own; another serial port is opened by its
-    // own name ("\\.\COM7").
+    // own name.
     ChosenRoute route = chosenRoute(deviceName, stallLimit);
     if (route.routed) {
         state->place = {std::string(deviceName), route.hostPath};
         state->routed = std::move(route.routed);
         return PortFile(std::move(state));
     }
-    const std::string openName = route.openPath.empty() ? std::string(deviceName) : route.openPath;
-    // What the name reaches in the DOS device namespace, such as
-    // "\Device\Serial0"; the Win32 device path where the name is not defined.
-    const std::string name = route.openPath.empty() ? portName(deviceName) : route.openPath.substr(4);
+    // The name, or the serial port it is connected to, and what that reaches
+    // in the DOS device namespace, such as "\Device\Serial0"; the Win32
+    // device path where the name is not defined.
+    const std::string name = route.serialPort.empty() ? portName(deviceName) : route.serialPort;
+    const std::string openName = route.serialPort.empty() ? std::string(deviceName) : "\\\\.\\" + name;
     const std::vector<std::string> targets = system.names->targets(name);
     const std::string target = targets.empty() ? std::string() : targets.front();
     const std::string reached = target.empty() ? "\\\\.\\" + name : target;
@@ -385,14 +401,12 @@ void PortFile::setBufferSizes(int inBytes, int outBytes)
         state_->failLast(DeviceStep::Configure);
 }
 
-void PortFile::configureLine(const LineSettings& settings)
+std::optional<LineReadBack> PortFile::applyLine(const LineSettings& settings)
 {
     State& state = *state_;
     // A printer queue or network printer has no line settings: its bytes go out as they are.
     if (state.routed)
-        return;
-    const std::string refusedHint = translate("MSComm", "The serial port or its driver does not support these "
-                                                        "settings; choose another speed or handshake.");
+        return std::nullopt;
     if (!state.serial)
         throwPortProblem(DeviceStep::Configure, state.place, FailureKind::NotASerialPort,
                          translate("PortError", "it is not a serial port, so no speed or handshake can be set"));
@@ -400,39 +414,19 @@ void PortFile::configureLine(const LineSettings& settings)
     current.DCBlength = sizeof current;
     if (!state.driver->getState(state.handle, current))
         state.failLast(DeviceStep::Configure);
-    DCB wanted = lineDcb(current, settings);
-    if (!state.driver->setState(state.handle, wanted))
+    if (!state.driver->setState(state.handle, lineDcb(current, settings)))
         throwPortProblem(DeviceStep::Configure, state.place, FailureKind::SettingRefused,
-                         systemReason(GetLastError()), refusedHint);
-
-    // The port is asked what it really runs at.
+                         systemReason(GetLastError()), lineRefusedHint());
     DCB actual{};
     actual.DCBlength = sizeof actual;
     if (!state.driver->getState(state.handle, actual))
         state.failLast(DeviceStep::Configure);
-    std::string differs;
-    const auto check = [&](bool same, const std::string& what) {
-        if (!same)
-            differs += (differs.empty() ? "" : "; ") + what;
-    };
-    const bool rtsCts = usesRtsCts(settings.handshake);
-    const bool xOnXOff = usesXOnXOff(settings.handshake);
-    check(actual.BaudRate == wanted.BaudRate,
-          withArgs(translate("MSComm", "speed %1 bits per second"), {std::to_string(settings.bitsPerSecond)}));
-    check(actual.ByteSize == wanted.ByteSize,
-          withArgs(translate("MSComm", "%1 data bits"), {std::to_string(settings.dataBits)}));
-    check(actual.Parity == wanted.Parity, withArgs(translate("MSComm", "parity %1"), {std::string(1, settings.parity)}));
-    check(actual.StopBits == wanted.StopBits,
-          withArgs(translate("MSComm", "%1 stop bits"), {std::to_string(settings.stopBits)}));
-    // Output waiting for CTS is what holds the printer's bytes back; drivers
-    // report the RTS side of the handshake in different ways.
-    check(bool(actual.fOutxCtsFlow) == rtsCts,
-          rtsCts ? translate("MSComm", "RTS/CTS handshake on") : translate("MSComm", "RTS/CTS handshake off"));
-    check(bool(actual.fOutX) == xOnXOff && bool(actual.fInX) == xOnXOff,
-          xOnXOff ? translate("MSComm", "XON/XOFF on") : translate("MSComm", "XON/XOFF off"));
-    if (!differs.empty())
-        throwPortProblem(DeviceStep::Configure, state.place, FailureKind::SettingRefused,
-                         withArgs(translate("MSComm", "the port did not take %1"), {differs}), refusedHint);
+    return readBack(actual);
+}
+
+Failure PortFile::problem(DeviceStep step, FailureKind kind, const std::string& reason, const std::string& hint) const
+{
+    return portProblem(step, state_->place, kind, reason, hint);
 }
 
 void PortFile::writeAll(std::string_view bytes)

@@ -1,6 +1,7 @@
 #include "WindowsPortGuide.h"
 
 #include "ListTarget.h"
+#include "MissingPortText.h"
 #include "NetworkAddress.h"
 #include "PortChoice.h"
 #include "PortNames.h"
@@ -133,23 +134,12 @@ std::string WindowsPortGuide::describeMissing(PortList list, const std::string& 
               [](const std::string& a, const std::string& b) { return sortKey(a) < sortKey(b); });
     present.erase(std::unique(present.begin(), present.end(), sameName), present.end());
 
-    std::string text;
-    if (present.empty()) {
-        text = list == PortList::Serial
-            ? withArgs(translate("WindowsPortDirections", "%1: this computer has no COM port"), {route})
-            : withArgs(translate("WindowsPortDirections", "%1: this computer has no LPT port"), {route});
-    } else {
-        std::string ports;
-        for (const std::string& port : present) {
-            if (!ports.empty())
-                //: Between the ports of a list: "COM3 (USB-SERIAL CH340), COM7".
-                ports += translate("WindowsPortDirections", ", ");
-            const std::string friendly = withoutPortName(friendlyNameOf(friendlyNames, port), port);
-            ports += friendly.empty() ? upper(port) : withDescription(upper(port), friendly);
-        }
-        text = withArgs(translate("WindowsPortDirections", "%1: this computer has no %2; it has %3"),
-                        {route, name, ports});
+    std::vector<std::string> labels;
+    for (const std::string& port : present) {
+        const std::string friendly = withoutPortName(friendlyNameOf(friendlyNames, port), port);
+        labels.push_back(friendly.empty() ? upper(port) : withDescription(upper(port), friendly));
     }
+    std::string text = withProblem(route, missingPortClause(name, labels));
     if (canConnect(list))
         text += "\n"
             + withArgs(translate("WindowsPortDirections",
@@ -204,7 +194,7 @@ ConnectMenu WindowsPortGuide::connectMenu(PortList list, const std::string& text
     const auto deviceName = deviceNameOfList(list, text, serialOffset_);
     if (!deviceName || !canConnect(list))
         return {};
-    ConnectMenu menu{withArgs(translate("PortDirections", "Connect %1 to"), {portName(*deviceName)}), {}, {}, {}};
+    ConnectMenu menu{withArgs(translate("PortDirections", "Connect %1 to"), {portName(*deviceName)}), {}, {}, {}, {}};
     // Serial names: every serial port the computer has, any number.
     if (list == PortList::Serial) {
         std::vector<std::string> present;
