@@ -70,7 +70,18 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorRow{"OutOfPaper", DeviceStep::Write, "lpt1:", "\\Device\\Parallel0", ERROR_OUT_OF_PAPER,
                  FailureKind::OutOfPaper, {"out of paper"}},
         ErrorRow{"DrainNamesItsStep", DeviceStep::Drain, "com1", "\\Device\\Serial0", ERROR_GEN_FAILURE,
-                 FailureKind::DeviceGone, {"Could not finish sending to COM1 (\\Device\\Serial0): "}}),
+                 FailureKind::DeviceGone, {"Could not finish sending to COM1 (\\Device\\Serial0): "}},
+        // A network printer gets the same kinds and hints as on Linux.
+        ErrorRow{"NetworkRefused", DeviceStep::Connect, "lpt2:", "socket://192.0.2.7:9100", WSAECONNREFUSED,
+                 FailureKind::NetworkUnreachable,
+                 {"Could not connect to LPT2 (socket://192.0.2.7:9100): ", "(error 10061).",
+                  "Nothing takes print jobs at that address and port"}},
+        ErrorRow{"NetworkUnreachable", DeviceStep::Connect, "lpt2:", "socket://192.0.2.7:9100", WSAENETUNREACH,
+                 FailureKind::NetworkUnreachable, {"cannot reach that address"}},
+        ErrorRow{"NetworkReset", DeviceStep::Write, "lpt2:", "socket://192.0.2.7:9100", WSAECONNRESET,
+                 FailureKind::DeviceGone, {"closed the connection before it had read the whole job"}},
+        ErrorRow{"NetworkStall", DeviceStep::Drain, "lpt2:", "socket://192.0.2.7:9100", WSAETIMEDOUT,
+                 FailureKind::Stalled, {"took no data for 10 seconds", "still on the network"}}),
     px9test::rowName);
 
 // Chinese writes a list with the enumeration comma.

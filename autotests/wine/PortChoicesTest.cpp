@@ -126,7 +126,7 @@ TEST_F(PortChoices, NetworkPrinterThatClosesUnreadIsAFailure)
     tester.click("Option2");
     tester.typeInto("LPort", "LPT2");
     tester.click("Command3");
-    expectFailureBox(tester, "px9tester9x", "LPT2 (127.0.0.1:" + std::to_string(printer.port()) + ")");
+    expectFailureBox(tester, "px9tester9x", "LPT2 (socket://127.0.0.1:" + std::to_string(printer.port()) + ")");
 }
 
 // px9tester9x's COM1 connected to COM7 writes there; px9tester's COM1 goes

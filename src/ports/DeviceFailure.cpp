@@ -63,6 +63,24 @@ FailureText composeFailureText(const DeviceFailure& failure, const FailedPort& p
     return {headline, reasonSentence(failure.reason), failure.hint};
 }
 
+std::string networkHint(NetworkFault fault)
+{
+    switch (fault) {
+    case NetworkFault::Refused:
+        return translate("DeviceError", "Nothing takes print jobs at that address and port: check that the printer "
+                                         "is switched on and that the port is right (9100 on most receipt printers).");
+    case NetworkFault::Unreachable:
+        return translate("DeviceError", "The network cannot reach that address: check the address and the network "
+                                         "settings.");
+    case NetworkFault::Closed:
+        return translate("DeviceError", "The printer closed the connection before it had read the whole job: check "
+                                         "that it is ready and has paper, and try again.");
+    case NetworkFault::None:
+        break;
+    }
+    return {};
+}
+
 std::string deviceGoneHint()
 {
     return translate("DeviceError",

@@ -46,7 +46,16 @@ std::string reasonSentence(const std::string& reason);
 FailureText composeFailureText(const DeviceFailure& failure, const FailedPort& port,
                                const std::string& aliasSpelling, std::chrono::milliseconds stallLimit);
 
+// How a network printer's connection failed, as far as the operator can act on it.
+enum class NetworkFault {
+    None,
+    Refused,      // nothing takes print jobs at that address and port
+    Unreachable,  // the network has no way to the address
+    Closed,       // the printer closed or reset the connection before the end
+};
+
 // The hints both platforms give.
+std::string networkHint(NetworkFault fault);
 std::string deviceGoneHint();
 std::string outOfPaperHint();
 std::string secondsText(std::chrono::milliseconds limit);

@@ -77,7 +77,8 @@ std::string userName(uid_t uid)
 // and which devices of its kind the machine has.
 std::string connectHint(const HostDevice& device, const std::string& pattern)
 {
-    return withArgs(pattern, {device.hostPath, portName(device.name)}) + " " + presentDevicesText(device.kind, DeviceDiscovery());
+    return withArgs(pattern, {device.hostPath, portName(device.name)}) + " "
+        + presentDevicesText(device.kind, DeviceDiscovery());
 }
 
 // Names the group that really owns the device, and suggests joining it only
@@ -119,22 +120,19 @@ std::string goneHint(DeviceStep step, const HostDevice& device)
     return deviceGoneHint();
 }
 
-std::string networkHint(int error)
+NetworkFault networkFault(int error)
 {
     switch (error) {
     case ECONNREFUSED:
-        return translate("DeviceError", "Nothing takes print jobs at that address and port: check that the printer "
-                                         "is switched on and that the port is right (9100 on most receipt printers).");
+        return NetworkFault::Refused;
     case EHOSTUNREACH:
     case ENETUNREACH:
-        return translate("DeviceError", "The network cannot reach that address: check the address and the network "
-                                         "settings.");
+        return NetworkFault::Unreachable;
     case EPIPE:
     case ECONNRESET:
-        return translate("DeviceError", "The printer closed the connection before it had read the whole job: check "
-                                         "that it is ready and has paper, and try again.");
+        return NetworkFault::Closed;
     default:
-        return {};
+        return NetworkFault::None;
     }
 }
 
@@ -174,7 +172,7 @@ FailureKind kindOf(DeviceStep step, const HostDevice& device, int error)
 std::string hintFor(DeviceStep step, const HostDevice& device, int error)
 {
     if (step == DeviceStep::Connect || isNetworkPrinter(device.hostPath))
-        return networkHint(error);
+        return networkHint(networkFault(error));
     switch (error) {
     case EACCES:
     case EPERM:
@@ -354,8 +352,8 @@ Failure linkFailure(const HostDevice& device, const std::string& target, int err
                                                                "(mv %2 %3) and connect again."),
                                       {device.hostPath, quoted(device.hostPath), quoted(device.hostPath + ".old")}),
                        systemError);
-    return Failure(kindOf(DeviceStep::Open, device, error), FailureText{failed, reasonSentence(std::strerror(error)), {}},
-                   systemError);
+    return Failure(kindOf(DeviceStep::Open, device, error),
+                   FailureText{failed, reasonSentence(std::strerror(error)), {}}, systemError);
 }
 
 Failure deviceProblem(FailureKind kind, DeviceStep step, const HostDevice& device, const std::string& reason,

@@ -1,8 +1,9 @@
 // DeviceError: the one place where a system error number becomes a
-// DeviceFailure, from which DeviceFailure.h composes the operator's text. Every text names the step that failed, the device by
-// its name and its host path, the system's reason and, where it helps, what
-// the operator can do about it: the step and the reason on the first line,
-// the hint on the lines after it.
+// DeviceFailure, from which DeviceFailure.h composes the operator's text.
+// Every text names the step that failed, the device by its name and its
+// host path, the system's reason and, where it helps, what the operator can
+// do about it: the step and the reason on the first line, the hint on the
+// lines after it.
 #pragma once
 
 #include "DeviceFailure.h"

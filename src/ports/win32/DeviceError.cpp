@@ -56,14 +56,45 @@ struct Diagnosis {
     std::string hint;
 };
 
+NetworkFault networkFault(DWORD error)
+{
+    switch (error) {
+    case WSAECONNREFUSED:
+        return NetworkFault::Refused;
+    case WSAEHOSTUNREACH:
+    case WSAENETUNREACH:
+        return NetworkFault::Unreachable;
+    case WSAECONNRESET:
+    case WSAECONNABORTED:
+    case WSAEDISCON:
+    case WSAESHUTDOWN:
+        return NetworkFault::Closed;
+    default:
+        return NetworkFault::None;
+    }
+}
+
+// A network printer: one that cannot be reached, or that closed the
+// connection before the end of the job.
+Diagnosis diagnoseNetwork(DeviceStep step, DWORD error)
+{
+    const NetworkFault fault = networkFault(error);
+    if (step == DeviceStep::Connect)
+        return {FailureKind::NetworkUnreachable, networkHint(fault)};
+    return {fault == NetworkFault::Closed ? FailureKind::DeviceGone : FailureKind::Other, networkHint(fault)};
+}
+
 Diagnosis diagnose(DeviceStep step, const HostDevice& port, DWORD error)
 {
+    if (step == DeviceStep::Connect || isNetworkPrinter(port.hostPath))
+        return diagnoseNetwork(step, error);
     switch (error) {
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
         // A COM port is opened for one program at a time; Windows refuses
         // a second with "access denied".
-        if ((step == DeviceStep::Open || step == DeviceStep::Lock) && (isComPort(port) || error == ERROR_SHARING_VIOLATION))
+        if ((step == DeviceStep::Open || step == DeviceStep::Lock)
+            && (isComPort(port) || error == ERROR_SHARING_VIOLATION))
             return {FailureKind::InUse, {}};
         return {FailureKind::Permission, {}};
     case ERROR_FILE_NOT_FOUND:
@@ -114,26 +145,27 @@ std::string systemReason(DWORD error)
 Failure portFailure(DeviceStep step, const HostDevice& port, DWORD error, std::chrono::milliseconds stallLimit)
 {
     const std::error_code code(int(error), std::system_category());
-    const bool timedOut = error == kStalledError;
+    // A socket's own time-out is no progress too, as on Linux.
+    const bool timedOut = error == kStalledError || error == WSAETIMEDOUT;
     const Diagnosis diagnosis = timedOut ? Diagnosis{FailureKind::Stalled, {}} : diagnose(step, port, error);
     const DeviceFailure failure{step, diagnosis.kind, timedOut, int(error), systemReason(error), diagnosis.hint};
     return Failure(failure.kind, composeFailureText(failure, failedPort(port), portName(port.deviceName), stallLimit),
                    code);
 }
 
-void throwPortFailure(DeviceStep step, const HostDevice& port, DWORD error, std::chrono::milliseconds stallLimit)
+void throwDeviceFailure(DeviceStep step, const HostDevice& port, DWORD error, std::chrono::milliseconds stallLimit)
 {
     throw portFailure(step, port, error, stallLimit);
 }
 
-Failure portProblem(DeviceStep step, const HostDevice& port, FailureKind kind, const std::string& reason,
-                    const std::string& hint)
+Failure deviceProblem(FailureKind kind, DeviceStep step, const HostDevice& port, const std::string& reason,
+                      const std::string& hint)
 {
     return Failure(kind, FailureText{failedStep(step, port), reasonSentence(reason), hint});
 }
 
-void throwPortProblem(DeviceStep step, const HostDevice& port, FailureKind kind, const std::string& reason,
-                      const std::string& hint)
+void throwDeviceProblem(FailureKind kind, DeviceStep step, const HostDevice& port, const std::string& reason,
+                        const std::string& hint)
 {
-    throw portProblem(step, port, kind, reason, hint);
+    throw deviceProblem(kind, step, port, reason, hint);
 }

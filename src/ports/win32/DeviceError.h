@@ -1,5 +1,6 @@
-// DeviceError (Win32): the one place where a Windows error code becomes a
-// DeviceFailure, from which DeviceFailure.h composes the operator's text. Every text names the step that failed, the port as
+// DeviceError (Win32): the one place where a Windows error code (a Winsock
+// one included) becomes a DeviceFailure, from which DeviceFailure.h composes
+// the operator's text. Every text names the step that failed, the port as
 // the window names it (and, in px9tester, the alias COM5-COM8 it went
 // through), what the name reaches in the system's device namespace, the
 // system's reason in the user's language (FormatMessageW) and, where it
@@ -26,12 +27,12 @@ inline constexpr DWORD kStalledError = ERROR_TIMEOUT;
 // "Access is denied (error 5)": the system's text in the user's language.
 std::string systemReason(DWORD error);
 
-// The failure of step with the system's error code; thrown by throwPortFailure.
+// The failure of step with the system's error code; thrown by throwDeviceFailure.
 Failure portFailure(DeviceStep step, const HostDevice& port, DWORD error, std::chrono::milliseconds stallLimit);
-[[noreturn]] void throwPortFailure(DeviceStep step, const HostDevice& port, DWORD error,
+[[noreturn]] void throwDeviceFailure(DeviceStep step, const HostDevice& port, DWORD error,
                                    std::chrono::milliseconds stallLimit);
 // A failure without an error code, such as a setting the port did not take.
-Failure portProblem(DeviceStep step, const HostDevice& port, FailureKind kind, const std::string& reason,
-                    const std::string& hint = {});
-[[noreturn]] void throwPortProblem(DeviceStep step, const HostDevice& port, FailureKind kind, const std::string& reason,
-                                   const std::string& hint = {});
+Failure deviceProblem(FailureKind kind, DeviceStep step, const HostDevice& port, const std::string& reason,
+                      const std::string& hint = {});
+[[noreturn]] void throwDeviceProblem(FailureKind kind, DeviceStep step, const HostDevice& port,
+                                     const std::string& reason, const std::string& hint = {});

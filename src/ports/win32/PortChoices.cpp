@@ -1,5 +1,6 @@
 #include "PortChoices.h"
 
+#include "NetworkAddress.h"
 #include "PortChoice.h"
 #include "PortNames.h"
 #include "PrinterQueue.h"
@@ -82,12 +83,15 @@ ChosenRoute chosenRoute(std::string_view deviceName, std::chrono::milliseconds s
         return {{}, place.hostPath,
                 std::make_unique<PrinterQueueJob>(std::make_unique<WinSpooler>(),
                                                   QueuePlace{portName(place.deviceName), choice.value}, stallLimit)};
-    case ChoiceKind::NetworkPrinter:
-        return {{}, place.hostPath, std::make_unique<WinsockPrinter>(place, choice.value, stallLimit)};
+    case ChoiceKind::NetworkPrinter: {
+        // Named in a failure as on Linux, by its link: "socket://192.168.1.50:9100".
+        const HostDevice printer{place.deviceName, std::string(kNetworkPrinterScheme) + place.hostPath};
+        return {{}, printer.hostPath, std::make_unique<WinsockPrinter>(printer, choice.value, stallLimit)};
+    }
     case ChoiceKind::Unknown:
         break;
     }
-    throwPortProblem(DeviceStep::Open, place, FailureKind::Other,
-                     translate("PortChoices", "what the name is connected to is not understood"),
-                     translate("PortChoices", "Connect the name again from the window (right-click the port list)."));
+    throwDeviceProblem(FailureKind::Other, DeviceStep::Open, place,
+                       translate("PortChoices", "what the name is connected to is not understood"),
+                       translate("PortChoices", "Connect the name again from the window (right-click the port list)."));
 }

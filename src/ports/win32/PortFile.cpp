@@ -218,7 +218,7 @@ struct PortFile::State {
         return error;
     }
 
-    [[noreturn]] void fail(DeviceStep step, DWORD error) const { throwPortFailure(step, place, error, stallLimit); }
+    [[noreturn]] void fail(DeviceStep step, DWORD error) const { throwDeviceFailure(step, place, error, stallLimit); }
     [[noreturn]] void failLast(DeviceStep step) const { fail(step, GetLastError()); }
 
     // Writes return at once when nothing moves for the stall limit; reads
@@ -369,12 +369,12 @@ PortFile PortFile::open(const DosDevices& names, std::string_view deviceName, Ac
         state->failLast(DeviceStep::Open);
     const DWORD fileType = state->driver->fileType(state->handle);
     if (!isPrinterDevice(fileType, deviceName, target))
-        throwPortProblem(DeviceStep::Open, state->place, FailureKind::NotFound,
-                         fileType == FILE_TYPE_DISK
-                             ? translate("PortError", "the name leads to a file, not to a device")
-                             : translate("PortError", "the name leads to something that is not a device"),
-                         translate("PortError", "Nothing was written. A printer port is a serial, parallel or USB "
-                                                "port, or a printer shared on the network."));
+        throwDeviceProblem(FailureKind::NotFound, DeviceStep::Open, state->place,
+                           fileType == FILE_TYPE_DISK
+                               ? translate("PortError", "the name leads to a file, not to a device")
+                               : translate("PortError", "the name leads to something that is not a device"),
+                           translate("PortError", "Nothing was written. A printer port is a serial, parallel or USB "
+                                                  "port, or a printer shared on the network."));
     state->pending = std::make_unique<PendingWrite>();
     state->pending->done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!state->pending->done)
@@ -408,15 +408,15 @@ std::optional<LineReadBack> PortFile::applyLine(const LineSettings& settings)
     if (state.routed)
         return std::nullopt;
     if (!state.serial)
-        throwPortProblem(DeviceStep::Configure, state.place, FailureKind::NotASerialPort,
-                         translate("PortError", "it is not a serial port, so no speed or handshake can be set"));
+        throwDeviceProblem(FailureKind::NotASerialPort, DeviceStep::Configure, state.place,
+                           translate("PortError", "it is not a serial port, so no speed or handshake can be set"));
     DCB current{};
     current.DCBlength = sizeof current;
     if (!state.driver->getState(state.handle, current))
         state.failLast(DeviceStep::Configure);
     if (!state.driver->setState(state.handle, lineDcb(current, settings)))
-        throwPortProblem(DeviceStep::Configure, state.place, FailureKind::SettingRefused,
-                         systemReason(GetLastError()), lineRefusedHint());
+        throwDeviceProblem(FailureKind::SettingRefused, DeviceStep::Configure, state.place,
+                           systemReason(GetLastError()), lineRefusedHint());
     DCB actual{};
     actual.DCBlength = sizeof actual;
     if (!state.driver->getState(state.handle, actual))
@@ -426,7 +426,7 @@ std::optional<LineReadBack> PortFile::applyLine(const LineSettings& settings)
 
 Failure PortFile::problem(DeviceStep step, FailureKind kind, const std::string& reason, const std::string& hint) const
 {
-    return portProblem(step, state_->place, kind, reason, hint);
+    return deviceProblem(kind, step, state_->place, reason, hint);
 }
 
 void PortFile::writeAll(std::string_view bytes)

@@ -190,10 +190,10 @@ WinsockPrinter::WinsockPrinter(const HostDevice& place, const std::string& link,
     startWinsock();
     const auto address = parseNetworkAddress(link);
     if (!address)
-        throwPortProblem(DeviceStep::Open, place_, FailureKind::Other,
-                         translate("NetworkPrinter", "the link is not of the form socket://HOST:PORT"),
-                         translate("NetworkPrinter", "Connect the name to the printer again from the window "
-                                                     "(right-click the port list, Network printer...)."));
+        throwDeviceProblem(FailureKind::Other, DeviceStep::Open, place_,
+                           translate("NetworkPrinter", "the link is not of the form socket://HOST:PORT"),
+                           translate("NetworkPrinter", "Connect the name to the printer again from the window "
+                                                       "(right-click the port list, Network printer...)."));
     // One deadline for looking the name up and trying every address it has.
     const auto deadline = Clock::now() + stallLimit_;
     bool timedOut = false;
@@ -201,11 +201,11 @@ WinsockPrinter::WinsockPrinter(const HostDevice& place, const std::string& link,
     if (timedOut)
         fail(DeviceStep::Connect, int(kStalledError));
     if (lookup->status != 0)
-        throwPortProblem(DeviceStep::Connect, place_, FailureKind::NetworkUnreachable,
-                         withArgs(translate("NetworkPrinter", "the host \"%1\" is not known (%2)"),
-                                  {address->host, systemReason(DWORD(lookup->status))}),
-                         translate("NetworkPrinter",
-                                   "Check the printer's name or use its IP address, and check the network."));
+        throwDeviceProblem(FailureKind::NetworkUnreachable, DeviceStep::Connect, place_,
+                           withArgs(translate("NetworkPrinter", "the host \"%1\" is not known (%2)"),
+                                    {address->host, systemReason(DWORD(lookup->status))}),
+                           translate("NetworkPrinter",
+                                     "Check the printer's name or use its IP address, and check the network."));
     int error = WSAEHOSTUNREACH;
     for (const ADDRINFOW* each = lookup->found; each && socket_ == INVALID_SOCKET; each = each->ai_next)
         socket_ = connectWithin(*each, deadline, error);
@@ -221,11 +221,7 @@ WinsockPrinter::~WinsockPrinter()
 
 void WinsockPrinter::fail(DeviceStep step, int error) const
 {
-    const Failure failure = portFailure(step, place_, DWORD(error), stallLimit_);
-    if (error == WSAECONNREFUSED || error == WSAECONNRESET || error == WSAETIMEDOUT || error == WSAEHOSTUNREACH
-        || error == WSAENETUNREACH)
-        throw Failure(FailureKind::NetworkUnreachable, failure.what(), failure.systemError());
-    throw failure;
+    throwDeviceFailure(step, place_, DWORD(error), stallLimit_);
 }
 
 // A printer that has reset the connection or closed its side takes nothing
