@@ -1,5 +1,6 @@
 #include "PrinterQueue.h"
 
+#include "DeviceFailure.h"
 #include "Translation.h"
 
 #include <algorithm>
@@ -232,8 +233,8 @@ void PrinterQueueJob::cancel()
 // what the operator can do.
 void PrinterQueueJob::fail(FailureKind kind, DeviceStep step, const std::string& reason, const std::string& hint)
 {
-    throw Failure(kind, withArgs(failedStepPattern(step), {place_.portLabel, queueDestination(place_.queue)})
-                            + withArgs(translate("DeviceError", "%1."), {reason}) + (hint.empty() ? "" : "\n" + hint));
+    const std::string headline = withArgs(failedStepPattern(step), {place_.portLabel, queueDestination(place_.queue)});
+    throw Failure(kind, FailureText{headline, reasonSentence(reason), hint});
 }
 
 // The failed job ends with what the cancel did: cancelled, or still at the

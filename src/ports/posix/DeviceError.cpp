@@ -359,7 +359,8 @@ Failure linkFailure(const HostDevice& device, const std::string& target, int err
 Failure deviceProblem(FailureKind kind, DeviceStep step, const HostDevice& device, const std::string& reason,
                       const std::string& hint)
 {
-    return Failure(kind, FailureText{failedStep(step, device), reasonSentence(reason), hint});
+    const DeviceFailure failure{step, kind, false, 0, reason, hint};
+    return Failure(kind, composeFailureText(failure, failedPort(device), entryName(device.name), kDefaultStallLimit));
 }
 
 void throwDeviceProblem(FailureKind kind, DeviceStep step, const HostDevice& device, const std::string& reason,

@@ -3,6 +3,7 @@
 #include "MissingPortText.h"
 #include "NetworkAddress.h"
 #include "PortChoice.h"
+#include "PortFile.h"
 #include "PortNames.h"
 #include "PortTables.h"
 #include "Translation.h"
@@ -20,9 +21,9 @@ FailedPort failedPort(const HostDevice& port)
 }
 
 // An alias is spelled as Windows names it: "COM6".
-std::string failedStep(DeviceStep step, const HostDevice& port)
+std::string aliasSpelling(const HostDevice& port)
 {
-    return ::failedStep(step, failedPort(port), portName(port.deviceName));
+    return portName(port.deviceName);
 }
 
 bool isComPort(const HostDevice& port)
@@ -149,7 +150,7 @@ Failure portFailure(DeviceStep step, const HostDevice& port, DWORD error, std::c
     const bool timedOut = error == kStalledError || error == WSAETIMEDOUT;
     const Diagnosis diagnosis = timedOut ? Diagnosis{FailureKind::Stalled, {}} : diagnose(step, port, error);
     const DeviceFailure failure{step, diagnosis.kind, timedOut, int(error), systemReason(error), diagnosis.hint};
-    return Failure(failure.kind, composeFailureText(failure, failedPort(port), portName(port.deviceName), stallLimit),
+    return Failure(failure.kind, composeFailureText(failure, failedPort(port), aliasSpelling(port), stallLimit),
                    code);
 }
 
@@ -161,7 +162,8 @@ void throwDeviceFailure(DeviceStep step, const HostDevice& port, DWORD error, st
 Failure deviceProblem(FailureKind kind, DeviceStep step, const HostDevice& port, const std::string& reason,
                       const std::string& hint)
 {
-    return Failure(kind, FailureText{failedStep(step, port), reasonSentence(reason), hint});
+    const DeviceFailure failure{step, kind, false, 0, reason, hint};
+    return Failure(kind, composeFailureText(failure, failedPort(port), aliasSpelling(port), kDefaultStallLimit));
 }
 
 void throwDeviceProblem(FailureKind kind, DeviceStep step, const HostDevice& port, const std::string& reason,
