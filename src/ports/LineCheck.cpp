@@ -2,20 +2,6 @@
 
 #include "Translation.h"
 
-namespace {
-
-bool usesRtsCts(Handshake handshake)
-{
-    return handshake == Handshake::RtsCts || handshake == Handshake::RtsCtsXOnXOff;
-}
-
-bool usesXOnXOff(Handshake handshake)
-{
-    return handshake == Handshake::XOnXOff || handshake == Handshake::RtsCtsXOnXOff;
-}
-
-} // namespace
-
 std::string lineDifferences(const LineSettings& wanted, const LineReadBack& got)
 {
     std::string differs;

@@ -27,6 +27,17 @@ struct LineSettings {
     Handshake handshake = Handshake::None;
 };
 
+// Which halves a handshake has: CTS holding output back, XON/XOFF both ways.
+constexpr bool usesRtsCts(Handshake handshake)
+{
+    return handshake == Handshake::RtsCts || handshake == Handshake::RtsCtsXOnXOff;
+}
+
+constexpr bool usesXOnXOff(Handshake handshake)
+{
+    return handshake == Handshake::XOnXOff || handshake == Handshake::RtsCtsXOnXOff;
+}
+
 // The standard rates from 110 to 115200 bits per second that serial drivers take.
 inline constexpr std::array<int, 14> kAcceptedSpeeds{110,  150,  200,   300,   600,   1200,  1800,
                                                      2400, 4800, 9600, 19200, 38400, 57600, 115200};

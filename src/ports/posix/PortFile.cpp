@@ -9,7 +9,6 @@
 #include "DeviceFolder.h"
 #include "CupsPrintSystem.h"
 #include "PrinterQueue.h"
-#include "Translation.h"
 
 #include <cerrno>
 #include <sys/ioctl.h>
@@ -55,16 +54,6 @@ speed_t speedCode(int bitsPerSecond)
         if (speed.bitsPerSecond == bitsPerSecond)
             return speed.code;
     return B0;
-}
-
-bool usesRtsCts(Handshake handshake)
-{
-    return handshake == Handshake::RtsCts || handshake == Handshake::RtsCtsXOnXOff;
-}
-
-bool usesXOnXOff(Handshake handshake)
-{
-    return handshake == Handshake::XOnXOff || handshake == Handshake::RtsCtsXOnXOff;
 }
 
 // Raw mode: every termios flag that could change, add or hold back a byte is

@@ -94,16 +94,6 @@ bool isPrinterDevice(DWORD fileType, std::string_view deviceName, const std::str
     return fileType == FILE_TYPE_DISK && portKindOf(deviceName) == PortKind::Parallel && isNetworkPath(target);
 }
 
-bool usesRtsCts(Handshake handshake)
-{
-    return handshake == Handshake::RtsCts || handshake == Handshake::RtsCtsXOnXOff;
-}
-
-bool usesXOnXOff(Handshake handshake)
-{
-    return handshake == Handshake::XOnXOff || handshake == Handshake::RtsCtsXOnXOff;
-}
-
 BYTE parityCode(char parity)
 {
     return parity == 'E' ? EVENPARITY : parity == 'O' ? ODDPARITY : NOPARITY;
