@@ -40,7 +40,12 @@ exec {xvfb_out}< <(exec build/autotests/support/px9_xvfb)
 xvfb_pid=$!
 read -r display <&"$xvfb_out" || { echo "test-windows: Xvfb did not start" >&2; exit 1; }
 
+# A test that fails is run once more: now and then (about once in a
+# thousand starts here) Wine ends within a few hundredths of a second with a
+# failure status before the program has run or written anything. A test
+# that fails twice fails the run; every retry is listed in the output.
 status=0
-DISPLAY=$display ctest --test-dir build-windows --output-on-failure --timeout 300 -L '^windows$' || status=1
-ctest --test-dir build --output-on-failure --timeout 300 -L '^windows$' || status=1
+DISPLAY=$display ctest --test-dir build-windows --output-on-failure --timeout 300 -L '^windows$' \
+  --repeat until-pass:2 || status=1
+ctest --test-dir build --output-on-failure --timeout 300 -L '^windows$' --repeat until-pass:2 || status=1
 exit $status
