@@ -4,28 +4,15 @@
 #include "Translation.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <thread>
 
 namespace {
-
-std::string secondsOf(std::chrono::milliseconds limit)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", std::chrono::duration<double>(limit).count());
-    return text;
-}
-
-bool endsWith(std::string_view text, std::string_view end)
-{
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
 
 // A printer-state-reason keyword without its severity suffix.
 std::string_view withoutSeverity(std::string_view reason)
 {
     for (const std::string_view suffix : {"-error", "-warning", "-report"})
-        if (endsWith(reason, suffix))
+        if (reason.ends_with(suffix))
             return reason.substr(0, reason.size() - suffix.size());
     return reason;
 }
@@ -57,10 +44,10 @@ std::string reasonPhrase(std::string_view keyword)
 // printer print (a warning, or the print server's own notes).
 std::string faultOf(const std::string& reason)
 {
-    if (reason == "none" || endsWith(reason, "-warning"))
+    if (reason == "none" || reason.ends_with("-warning"))
         return {};
     const std::string phrase = reasonPhrase(withoutSeverity(reason));
-    if (phrase.empty() && !endsWith(reason, "-error"))
+    if (phrase.empty() && !reason.ends_with("-error"))
         return {};
     if (phrase.empty())
         return reason;
@@ -97,15 +84,22 @@ void joinTo(std::string& list, const std::string& item)
     list += (list.empty() ? "" : translate("PrinterQueue", "; ")) + item;
 }
 
+// What keeps the queue itself from printing: stopped, and its faults.
+std::string queueFaults(const JobStatus& status)
+{
+    std::string faults;
+    if (status.queue == QueueState::Stopped)
+        joinTo(faults, translate("PrinterQueue", "the queue is stopped"));
+    for (const std::string& reason : status.queueReasons)
+        joinTo(faults, faultOf(reason));
+    return faults;
+}
+
 // The whole state, for a failure text: the queue's problems, the job's,
 // and the message the print server gives with them.
 std::string stateText(const JobStatus& status)
 {
-    std::string text;
-    if (status.queue == QueueState::Stopped)
-        joinTo(text, translate("PrinterQueue", "the queue is stopped"));
-    for (const std::string& reason : status.queueReasons)
-        joinTo(text, faultOf(reason));
+    std::string text = queueFaults(status);
     joinTo(text, jobStateText(status.job));
     if (!status.queueMessage.empty())
         joinTo(text, "\"" + status.queueMessage + "\"");
@@ -121,7 +115,7 @@ bool outOfPaper(const JobStatus& status)
 {
     return std::any_of(status.queueReasons.begin(), status.queueReasons.end(), [](const std::string& reason) {
         const std::string_view keyword = withoutSeverity(reason);
-        return !endsWith(reason, "-warning") && (keyword == "media-empty" || keyword == "media-needed");
+        return !reason.ends_with("-warning") && (keyword == "media-empty" || keyword == "media-needed");
     });
 }
 
@@ -144,11 +138,7 @@ std::string queueDestination(const std::string& queue)
 
 std::string queueFault(const JobStatus& status)
 {
-    std::string faults;
-    if (status.queue == QueueState::Stopped)
-        joinTo(faults, translate("PrinterQueue", "the queue is stopped"));
-    for (const std::string& reason : status.queueReasons)
-        joinTo(faults, faultOf(reason));
+    std::string faults = queueFaults(status);
     if (status.job == JobState::Held || status.job == JobState::Stopped || status.job == JobState::Canceled
         || status.job == JobState::Aborted)
         joinTo(faults, jobStateText(status.job));
@@ -248,7 +238,7 @@ void PrinterQueueJob::failAndCancel(const JobStatus& status, bool silent)
     std::string reason =
         silent ? withArgs(translate("PrinterQueue", "the printer queue %1 made no progress with the job for %2 "
                                                     "seconds (%3)"),
-                          {queue, secondsOf(stallLimit_), stateText(status)})
+                          {queue, secondsText(stallLimit_), stateText(status)})
                : withArgs(translate("PrinterQueue", "the printer queue %1 cannot print the job: %2"),
                           {queue, stateText(status)});
     if (!alreadyEnded)
