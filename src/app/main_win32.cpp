@@ -10,7 +10,6 @@
 #include "WideText.h"
 #include "WindowModel.h"
 
-#include <cstdio>
 #include <memory>
 #include <windows.h>
 
@@ -55,9 +54,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
         window = std::make_unique<win32::TesterWindow>(model, deliverable, instance);
     } catch (const Failure& failure) {
         // The failure rule, without the window that would show it.
-        const FailureReport report = failureReportOf(deliverable, failure.what());
-        std::fputs(report.errorLine.c_str(), stderr);
-        std::fflush(stderr);  // on record before the box waits for the operator
+        const FailureReport report = reportFailure(deliverable, failure.what());
         MessageBoxW(nullptr, toWide(report.boxText).c_str(), toWide(report.boxTitle).c_str(), MB_OK | MB_ICONERROR);
         return report.exitStatus;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -133,4 +134,12 @@ bool readsSimplifiedChinese(std::string_view localeName)
 FailureReport failureReportOf(const Deliverable& deliverable, const std::string& message)
 {
     return {deliverable.name + ": " + message + "\n", deliverable.name, message, 1};
+}
+
+FailureReport reportFailure(const Deliverable& deliverable, const std::string& message)
+{
+    FailureReport report = failureReportOf(deliverable, message);
+    std::fputs(report.errorLine.c_str(), stderr);
+    std::fflush(stderr);
+    return report;
 }

@@ -52,3 +52,7 @@ struct FailureReport {
     int exitStatus = 1;
 };
 FailureReport failureReportOf(const Deliverable& deliverable, const std::string& message);
+// The report, with its line already on the standard error stream and
+// flushed, so that the line is on record while the box waits for the
+// operator; the view then shows the box and ends with the status.
+FailureReport reportFailure(const Deliverable& deliverable, const std::string& message);

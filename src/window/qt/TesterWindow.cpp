@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocument>
-#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -255,9 +254,7 @@ void TesterWindow::showNotice(const std::string& message)
 // name; once it is dismissed the program ends with status 1.
 void TesterWindow::showFailure(const std::string& message)
 {
-    const FailureReport report = failureReportOf(deliverable_, message);
-    std::fputs(report.errorLine.c_str(), stderr);
-    std::fflush(stderr);  // on record before the box waits for the operator
+    const FailureReport report = reportFailure(deliverable_, message);
     QMessageBox box(QMessageBox::Critical, qt(report.boxTitle), qt(report.boxText), QMessageBox::Ok, this);
     box.exec();
     hide();

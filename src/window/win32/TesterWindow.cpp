@@ -9,7 +9,6 @@
 #include "WideText.h"
 
 #include <commctrl.h>
-#include <cstdio>
 
 namespace win32 {
 namespace {
@@ -567,9 +566,7 @@ void TesterWindow::refresh()
 // once it is dismissed the program ends with status 1.
 void TesterWindow::showFailure(const std::string& message)
 {
-    const FailureReport report = failureReportOf(deliverable_, message);
-    std::fputs(report.errorLine.c_str(), stderr);
-    std::fflush(stderr);  // on record before the box waits for the operator
+    const FailureReport report = reportFailure(deliverable_, message);
     MessageBoxW(IsWindowVisible(window_) ? window_ : nullptr, toWide(report.boxText).c_str(),
                 toWide(report.boxTitle).c_str(), MB_OK | MB_ICONERROR);
     end(report.exitStatus);
