@@ -10,7 +10,6 @@
 #include "WideText.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <system_error>
 
 namespace {
